@@ -13,9 +13,9 @@
 #include <ctime>
 #include <vector>
 
-#include "fpga/mode_file.h"
-#include "fpga/tstruc_fpgaf.h"
-#include "ui/user_dialogs.h"
+#include "core/fpga/mode_file.h"
+#include "gui/fpga/tstruc_fpgaf.h"
+#include "gui/ui/user_dialogs.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Micro-step throughput of the model machine: the full step, the engine's two phases alone,
 // and the run worker's loop with its two locks.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <atomic>
@@ -10,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "isa/instruction_system.h"
-#include "machine/execution_control.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/execution_control.h"
 
 namespace edumac8 {
 namespace {

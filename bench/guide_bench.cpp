@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "guide/experiment_reader.h"
-#include "guide/picture_decoder.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/guide/experiment_reader.h"
+#include "core/guide/picture_decoder.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <vector>
 
-#include "la/tla_form.h"
-#include "ui/tman_form.h"
+#include "gui/la/tla_form.h"
+#include "gui/ui/tman_form.h"
 
 namespace {
 

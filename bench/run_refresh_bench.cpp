@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/file_io.h"
-#include "ui/tman_form.h"
+#include "core/platform/file_io.h"
+#include "gui/ui/tman_form.h"
 
 namespace {
 

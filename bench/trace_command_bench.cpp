@@ -16,9 +16,9 @@
 #include <chrono>
 #include <vector>
 
-#include "diagram/structure_diagram.h"
-#include "ui/tman_form.h"
-#include "views/micro_program_window.h"
+#include "gui/diagram/structure_diagram.h"
+#include "gui/ui/tman_form.h"
+#include "gui/views/micro_program_window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "ui/application.h"
+#include "gui/ui/application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))

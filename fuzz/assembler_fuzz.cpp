@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "asm/assembler.h"
-#include "platform/file_io.h"
+#include "core/asm/assembler.h"
+#include "core/platform/file_io.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "guide/experiment_reader.h"
+#include "core/guide/experiment_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   edumac8::ExperimentCatalogue catalogue;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "install/inf_patch.h"
+#include "core/install/inf_patch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace edumac8::install;

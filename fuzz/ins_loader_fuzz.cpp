@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "isa/ins_file.h"
+#include "core/isa/ins_file.h"
 
 namespace edumac8 {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "install/install_ini.h"
+#include "core/install/install_ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace edumac8::install;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "la/la_cells.h"
-#include "la/la_view.h"
-#include "la/vcd_writer.h"
+#include "core/la/la_cells.h"
+#include "core/la/la_view.h"
+#include "core/la/vcd_writer.h"
 
 namespace edumac8 {
 namespace {

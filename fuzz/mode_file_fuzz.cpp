@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fpga/mode_file.h"
-#include "fpga/typed_values.h"
+#include "core/fpga/mode_file.h"
+#include "core/fpga/typed_values.h"
 
 using namespace edumac8;
 

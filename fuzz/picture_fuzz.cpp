@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "guide/picture_decoder.h"
+#include "core/guide/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto picture = edumac8::DecodePicture({reinterpret_cast<const char*>(data), size});

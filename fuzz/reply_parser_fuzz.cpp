@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "link/box_frame.h"
-#include "link/device_discovery.h"
-#include "link/firmware_image.h"
-#include "link/port_rules.h"
+#include "core/link/box_frame.h"
+#include "core/link/device_discovery.h"
+#include "core/link/firmware_image.h"
+#include "core/link/port_rules.h"
 
 namespace edumac8 {
 namespace {

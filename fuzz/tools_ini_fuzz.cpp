@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "install/tools_ini.h"
+#include "core/install/tools_ini.h"
 
 namespace {
 

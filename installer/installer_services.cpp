@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QProcess>
 
-#include "install/keil_location.h"
-#include "platform/paths.h"
+#include "core/install/keil_location.h"
+#include "core/platform/paths.h"
 
 namespace edumac8 {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "install/usb_system_facts.h"
+#include "core/install/usb_system_facts.h"
 
 class QDialog;
 class QWidget;

@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "install/directory_tree.h"
-#include "install/install_text.h"
+#include "core/install/directory_tree.h"
+#include "core/install/install_text.h"
 #include "installer_services.h"
 #include "song_font.h"
 

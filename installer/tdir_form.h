@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "install/keil_location.h"
+#include "core/install/keil_location.h"
 
 namespace edumac8 {
 

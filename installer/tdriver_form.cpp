@@ -3,9 +3,9 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "install/case_paths.h"
-#include "install/driver_registration.h"
-#include "install/install_text.h"
+#include "core/install/case_paths.h"
+#include "core/install/driver_registration.h"
+#include "core/install/install_text.h"
 #include "installer_services.h"
 #include "song_font.h"
 #include "tdir_form.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <optional>
 
-#include "install/install_menu.h"
-#include "install/keil_location.h"
+#include "core/install/install_menu.h"
+#include "core/install/keil_location.h"
 
 namespace edumac8 {
 

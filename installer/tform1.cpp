@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "install/install_text.h"
-#include "platform/text_codec.h"
+#include "core/install/install_text.h"
+#include "core/platform/text_codec.h"
 #include "tdir_form.h"
 #include "tdriver_form.h"
 #include "twin_info_form.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <array>
 
-#include "install/install_menu.h"
+#include "core/install/install_menu.h"
 #include "installer_services.h"
 
 namespace edumac8 {

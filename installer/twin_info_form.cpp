@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "install/install_text.h"
-#include "install/usb_system_facts.h"
+#include "core/install/install_text.h"
+#include "core/install/usb_system_facts.h"
 #include "installer_services.h"
 
 namespace edumac8 {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "link/device_discovery.h"
-#include "platform/file_io.h"
+#include "core/link/device_discovery.h"
+#include "core/platform/file_io.h"
 #include "software_box.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <thread>
 
-#include "isa/default_system.h"
-#include "link/device_discovery.h"
-#include "link/firmware_image.h"
-#include "platform/file_io.h"
+#include "core/isa/default_system.h"
+#include "core/link/device_discovery.h"
+#include "core/link/firmware_image.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

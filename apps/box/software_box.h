@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "link/box_frame.h"
-#include "machine/machine.h"
+#include "core/link/box_frame.h"
+#include "core/machine/machine.h"
 
 namespace edumac8 {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cli.h"
-#include "fpga/mode_file.h"
-#include "platform/text_codec.h"
+#include "core/fpga/mode_file.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::cli {
 namespace {

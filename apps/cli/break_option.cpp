@@ -1,7 +1,7 @@
 // --break ADDR: an address in the assembly language's number syntax, or a label of the source
 // being run.
-#include "asm/number_syntax.h"
 #include "cli.h"
+#include "core/asm/number_syntax.h"
 
 namespace edumac8::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
 
 namespace edumac8::cli {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 
 #include "cli.h"
-#include "isa/csv_export.h"
-#include "isa/disassembler.h"
-#include "isa/ins_file.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
+#include "core/isa/csv_export.h"
+#include "core/isa/disassembler.h"
+#include "core/isa/ins_file.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
 
 namespace edumac8::cli {
 namespace {
@@ -28,12 +28,14 @@ std::string HexBytes(const std::uint8_t* bytes, std::size_t n) {
 }
 
 void PrintRegisters(const MachineState& s) {
+  // clang-format off
   static constexpr struct { const char* name; Field field; } kRegisters[] = {
       {"A", Field::A},   {"W", Field::W},     {"R0", Field::R0},   {"R1", Field::R1},
       {"R2", Field::R2}, {"R3", Field::R3},   {"PC", Field::PC},   {"uPC", Field::uPC},
       {"IR", Field::IR}, {"ST", Field::ST},   {"MAR", Field::MAR}, {"OUT", Field::OUT},
       {"IN", Field::IN}, {"IA", Field::IA},
   };
+  // clang-format on
   for (const auto& r : kRegisters) std::printf("%s=%02X ", r.name, s[r.field]);
   std::printf("\nC=%d Z=%d IREQ=%d IACK=%d\n", (s[Field::F] & flag::RCy) ? 1 : 0,
               (s[Field::F] & flag::RZ) ? 1 : 0, (s[Field::STATUS] & status::IREQ) ? 1 : 0,
@@ -108,10 +110,14 @@ int ExportCommand(const Args& args) {
     throw UsageError("expected inst|um|trace OUT.CSV [SOURCE|IMAGE.BIN]");
   const std::string& what = args.positional[0];
   CsvKind kind;
-  if (what == "inst") kind = CsvKind::InstructionSet;
-  else if (what == "um") kind = CsvKind::MicroProgram;
-  else if (what == "trace") kind = CsvKind::Trace;
-  else throw UsageError("export takes inst, um or trace, not '" + what + "'");
+  if (what == "inst")
+    kind = CsvKind::InstructionSet;
+  else if (what == "um")
+    kind = CsvKind::MicroProgram;
+  else if (what == "trace")
+    kind = CsvKind::Trace;
+  else
+    throw UsageError("export takes inst, um or trace, not '" + what + "'");
   Session session(args);
   if (args.positional.size() == 3) LoadAndExecute(session, args, args.positional[2]);
   Workbench& wb = session.workbench;

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "cli.h"
-#include "guide/experiment_reader.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/text_codec.h"
+#include "core/guide/experiment_reader.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::cli {
 namespace {

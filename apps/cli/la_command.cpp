@@ -1,8 +1,8 @@
 // edumac8-cli la: the logic analyser's samples after a run, as a VCD file for waveform
 // viewers. Loads and runs exactly as `run` does, then captures once.
 #include "cli.h"
-#include "la/la_samples.h"
-#include "la/vcd_writer.h"
+#include "core/la/la_samples.h"
+#include "core/la/vcd_writer.h"
 
 namespace edumac8::cli {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace {
 
@@ -18,8 +18,10 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"asm", edumac8::cli::AsmCommand},         {"run", edumac8::cli::RunCommand},
-    {"disasm", edumac8::cli::DisasmCommand},   {"ins-save", edumac8::cli::InsSaveCommand},
+    {"asm", edumac8::cli::AsmCommand},
+    {"run", edumac8::cli::RunCommand},
+    {"disasm", edumac8::cli::DisasmCommand},
+    {"ins-save", edumac8::cli::InsSaveCommand},
     {"export", edumac8::cli::ExportCommand},
     {"vhdl", edumac8::cli::VhdlCommand},
     {"guide", edumac8::cli::GuideCommand},
@@ -37,7 +39,8 @@ constexpr const char* kUsage =
     "  edumac8-cli export inst|um|trace OUT.CSV [run options]\n"
     "  edumac8-cli vhdl OUTDIR [--ins FILE.INS] [SOURCE|IMAGE.BIN]\n"
     "  edumac8-cli guide [EX.INI] [--dump]\n"
-    "  edumac8-cli la OUT.VCD SOURCE|IMAGE.BIN [--ins FILE.INS] [--steps N] [--irq-after K]... [--bits] [--box]\n"
+    "  edumac8-cli la OUT.VCD SOURCE|IMAGE.BIN [--ins FILE.INS] [--steps N] [--irq-after K]... "
+    "[--bits] [--box]\n"
     "  edumac8-cli board FILE|--new [--save OUT]\n";
 
 // Output that did not reach its destination (a full disk) fails the command.

@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "cli.h"
-#include "isa/ins_file.h"
-#include "link/box_link.h"
+#include "core/isa/ins_file.h"
+#include "core/link/box_link.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
 #include "numeric_option.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
 
 namespace edumac8::cli {
 namespace {
@@ -53,17 +53,24 @@ Args ParseArgs(const std::vector<std::string>& words) {
     };
     // An empty name would stand for the current directory or a file without a name.
     if (w.empty()) throw UsageError("empty file name");
-    if (w == "--ins") args.ins = value();
+    if (w == "--ins")
+      args.ins = value();
     else if (w == "--steps")
       args.steps = ParseCountOption(w, value(), kMaxMicroSteps);
     else if (w == "--irq-after")
       args.irqAfter.push_back(ParseCountOption(w, value(), kMaxMicroSteps));
-    else if (w == "--break") args.breaks.push_back(CheckBreakOption(value()));
-    else if (w == "--dump") args.dump = true;
-    else if (w == "--box") args.box = true;
-    else if (w == "--bits") args.bits = true;
-    else if (w.size() > 1 && w[0] == '-') throw UsageError("unknown option " + w);
-    else args.positional.push_back(w);
+    else if (w == "--break")
+      args.breaks.push_back(CheckBreakOption(value()));
+    else if (w == "--dump")
+      args.dump = true;
+    else if (w == "--box")
+      args.box = true;
+    else if (w == "--bits")
+      args.bits = true;
+    else if (w.size() > 1 && w[0] == '-')
+      throw UsageError("unknown option " + w);
+    else
+      args.positional.push_back(w);
   }
   return args;
 }

@@ -1,6 +1,6 @@
 // edumac8-cli vhdl: the controller VHDL of both styles and the memory image, for an FPGA flow.
 #include "cli.h"
-#include "vhdl/vhdl_generator.h"
+#include "core/vhdl/vhdl_generator.h"
 
 namespace edumac8::cli {
 

@@ -19,16 +19,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "diagram/structure_diagram.h"
-#include "guide/experiment_guide_windows.h"
-#include "link/box_link.h"
-#include "link/firmware_image.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "ui/application.h"
-#include "ui/console_dialogs.h"
-#include "ui/file_names.h"
-#include "ui/tman_form.h"
+#include "core/link/box_link.h"
+#include "core/link/firmware_image.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+#include "gui/diagram/structure_diagram.h"
+#include "gui/guide/experiment_guide_windows.h"
+#include "gui/ui/application.h"
+#include "gui/ui/console_dialogs.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/tman_form.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <iostream>
 
-#include "install/case_paths.h"
-#include "install/driver_registration.h"
-#include "install/inf_patch.h"
-#include "install/install_menu.h"
-#include "install/install_text.h"
-#include "install/keil_location.h"
-#include "install/udev_rule.h"
-#include "platform/paths.h"
-#include "platform/text_codec.h"
+#include "core/install/case_paths.h"
+#include "core/install/driver_registration.h"
+#include "core/install/inf_patch.h"
+#include "core/install/install_menu.h"
+#include "core/install/install_text.h"
+#include "core/install/keil_location.h"
+#include "core/install/udev_rule.h"
+#include "core/platform/paths.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::installer {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "install/install_menu.h"
-#include "install/install_text.h"
+#include "core/install/install_menu.h"
+#include "core/install/install_text.h"
 #include "install_commands.h"
 #include "installer_services.h"
 #include "tform1.h"

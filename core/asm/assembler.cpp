@@ -1,16 +1,16 @@
-#include "asm/assembler.h"
+#include "core/asm/assembler.h"
 
 #include <string_view>
 
-#include "asm/assemble_error.h"
-#include "asm/line_map.h"
-#include "asm/line_records.h"
-#include "asm/messages.h"
-#include "asm/scanner.h"
-#include "asm/symbol_table.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/text_codec.h"
+#include "core/asm/assemble_error.h"
+#include "core/asm/line_map.h"
+#include "core/asm/line_records.h"
+#include "core/asm/messages.h"
+#include "core/asm/scanner.h"
+#include "core/asm/symbol_table.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 
@@ -19,7 +19,10 @@ class AssemblerTables {
  public:
   AssemblerTables(const InstructionSystem& isa, const MicroProgram& uM, ProgramMemory& em,
                   BoxOperations& box)
-      : isa_(isa), uM_(uM), em_(em), box_(box),
+      : isa_(isa),
+        uM_(uM),
+        em_(em),
+        box_(box),
         scanner_(keywords_, [this](const std::string& name, Token& t) { LookupSymbol(name, t); }) {}
 
   bool Assemble(const std::string& path);
@@ -204,10 +207,17 @@ bool AssemblerTables::Statement() {
       records_.Line(false);
       break;
     }
-    case KwOrg: Org(); break;
-    case KwDb: Db(); break;
-    case KwMnemonic: Instruction(); break;
-    default: throw EAssembleException(334);
+    case KwOrg:
+      Org();
+      break;
+    case KwDb:
+      Db();
+      break;
+    case KwMnemonic:
+      Instruction();
+      break;
+    default:
+      throw EAssembleException(334);
   }
   EndStatement();
   return true;
@@ -348,8 +358,9 @@ std::uint16_t AssemblerTables::Expression() {
     const int op = tok().kind;
     Next();
     const std::uint16_t right = Term();
-    value = static_cast<std::uint16_t>(op == '+' ? value + right
-                                       : op == '-' ? value - right : value | right);
+    value = static_cast<std::uint16_t>(op == '+'   ? value + right
+                                       : op == '-' ? value - right
+                                                   : value | right);
   }
   return value;
 }
@@ -362,7 +373,9 @@ std::uint16_t AssemblerTables::Term() {
     Next();
     const std::uint16_t right = Primary();
     switch (op) {
-      case '*': value = static_cast<std::uint16_t>(std::uint32_t{value} * right); break;
+      case '*':
+        value = static_cast<std::uint16_t>(std::uint32_t{value} * right);
+        break;
       case '/':
         if (right == 0) throw EAssembleException(335);
         value = value / right;
@@ -371,10 +384,18 @@ std::uint16_t AssemblerTables::Term() {
         if (right == 0) throw EAssembleException(335);
         value = value % right;
         break;
-      case '&': value &= right; break;
-      case '^': value ^= right; break;
-      case '<': value = static_cast<std::uint16_t>(std::uint32_t{value} << (right & 15)); break;
-      case '>': value = static_cast<std::uint16_t>(value >> (right & 15)); break;
+      case '&':
+        value &= right;
+        break;
+      case '^':
+        value ^= right;
+        break;
+      case '<':
+        value = static_cast<std::uint16_t>(std::uint32_t{value} << (right & 15));
+        break;
+      case '>':
+        value = static_cast<std::uint16_t>(value >> (right & 15));
+        break;
     }
   }
   return value;
@@ -400,8 +421,10 @@ std::uint16_t AssemblerTables::Primary() {
       Next();
       return value;
     }
-    case NewSymbol: throw EAssembleException(303);
-    default: throw EAssembleException(331);
+    case NewSymbol:
+      throw EAssembleException(303);
+    default:
+      throw EAssembleException(331);
   }
 }
 
@@ -451,7 +474,8 @@ bool AssemblerTables::Listing(const std::string& text, const std::string& listPa
             if (!reader.HasLine()) return true;
             put(std::string(12, ' '), reader.Next());
             return record(-1);
-          default: return true;  // file start and end list nothing
+          default:
+            return true;  // file start and end list nothing
         }
       },
   });

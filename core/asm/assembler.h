@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "isa/instruction_system.h"
-#include "machine/box_operations.h"
-#include "machine/host.h"
-#include "machine/machine_state.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/box_operations.h"
+#include "core/machine/host.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

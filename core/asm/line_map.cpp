@@ -1,4 +1,4 @@
-#include "asm/line_map.h"
+#include "core/asm/line_map.h"
 
 namespace edumac8 {
 

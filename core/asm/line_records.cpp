@@ -1,6 +1,6 @@
-#include "asm/line_records.h"
+#include "core/asm/line_records.h"
 
-#include "asm/assemble_error.h"
+#include "core/asm/assemble_error.h"
 
 namespace edumac8 {
 
@@ -30,8 +30,14 @@ void LineRecords::Line(bool instruction) {
   if (++runLength_ == kMaxRun) CloseRun();
 }
 
-void LineRecords::Marker(std::uint8_t m) { CloseRun(); Put({m}); }
-void LineRecords::Marker(std::uint8_t m, std::uint8_t a) { CloseRun(); Put({m, a}); }
+void LineRecords::Marker(std::uint8_t m) {
+  CloseRun();
+  Put({m});
+}
+void LineRecords::Marker(std::uint8_t m, std::uint8_t a) {
+  CloseRun();
+  Put({m, a});
+}
 void LineRecords::Marker(std::uint8_t m, std::uint8_t a, std::uint8_t b) {
   CloseRun();
   Put({m, a, b});
@@ -47,7 +53,9 @@ void LineRecords::Replay(const Visitor& visitor) const {
       i += (b + 7) / 8;
       continue;
     }
-    const std::size_t args = b == marker::Org ? 2 : (b == marker::Db || b == marker::FileStart) ? 1 : 0;
+    const std::size_t args = b == marker::Org                              ? 2
+                             : (b == marker::Db || b == marker::FileStart) ? 1
+                                                                           : 0;
     if (!visitor.marker(b, stream_.data() + i)) return;
     i += args;
   }

@@ -1,4 +1,4 @@
-#include "asm/messages.h"
+#include "core/asm/messages.h"
 
 #include <algorithm>
 #include <iterator>

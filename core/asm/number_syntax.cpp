@@ -1,8 +1,8 @@
-#include "asm/number_syntax.h"
+#include "core/asm/number_syntax.h"
 
 #include <string>
 
-#include "asm/scanner.h"
+#include "core/asm/scanner.h"
 
 namespace edumac8 {
 namespace {

@@ -1,7 +1,7 @@
-#include "asm/scanner.h"
+#include "core/asm/scanner.h"
 
-#include "asm/assemble_error.h"
-#include "asm/number_syntax.h"
+#include "core/asm/assemble_error.h"
+#include "core/asm/number_syntax.h"
 
 namespace edumac8 {
 namespace {
@@ -36,8 +36,10 @@ void KeywordIndex::Build(const KeywordTable& table) {
     const int col = static_cast<unsigned char>(name[1]) - 32;
     if (row < 0 || row >= 32 || col < 0 || col >= 64) continue;
     std::uint16_t& cell = cells_[row * 64 + col];
-    if (cell == 0) cell = static_cast<std::uint16_t>((t + 1) << 8 | 1);
-    else ++cell;
+    if (cell == 0)
+      cell = static_cast<std::uint16_t>((t + 1) << 8 | 1);
+    else
+      ++cell;
   }
 }
 
@@ -82,8 +84,7 @@ const Token& Scanner::NextToken() {
   } else if (CharClass(c) & charclass::NumberStart) {
     ScanNumber();
   } else if (c == ';' || c == '\r' || c == '\n') {
-    while (source_[pos_] != '\r' && source_[pos_] != '\n' && source_[pos_] != kEndOfSource)
-      ++pos_;
+    while (source_[pos_] != '\r' && source_[pos_] != '\n' && source_[pos_] != kEndOfSource) ++pos_;
     if (source_[pos_] == kEndOfSource) {
       token_.kind = KwEnd;
       token_.endOfSource = true;

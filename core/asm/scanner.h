@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "isa/keyword_table.h"
+#include "core/isa/keyword_table.h"
 
 namespace edumac8 {
 

@@ -1,8 +1,8 @@
-#include "asm/symbol_table.h"
+#include "core/asm/symbol_table.h"
 
 #include <algorithm>
 
-#include "asm/assemble_error.h"
+#include "core/asm/assemble_error.h"
 
 namespace edumac8 {
 
@@ -25,7 +25,8 @@ std::uint16_t SymbolTable::Hash(const std::string& name) {
 
 void SymbolTable::Clear() {
   for (Symbol& s : slots_) s = Symbol{};
-  for (int i = 0; i < kFixups; ++i) fixups_[i] = {0, static_cast<std::uint16_t>(i + 1 < kFixups ? i + 1 : kNoFixup)};
+  for (int i = 0; i < kFixups; ++i)
+    fixups_[i] = {0, static_cast<std::uint16_t>(i + 1 < kFixups ? i + 1 : kNoFixup)};
   freeList_ = 0;
 }
 

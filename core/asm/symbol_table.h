@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "diagram/diagram_readout.h"
+#include "core/diagram/diagram_readout.h"
 
 #include <cstdio>
 

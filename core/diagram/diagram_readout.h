@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "diagram/flow_layout.h"
-#include "machine/machine_state.h"
+#include "core/diagram/flow_layout.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "diagram/flow_animation.h"
+#include "core/diagram/flow_animation.h"
 
 namespace edumac8 {
 

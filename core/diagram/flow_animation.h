@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "diagram/routes.h"
-#include "diagram/transfer_decoding.h"
+#include "core/diagram/routes.h"
+#include "core/diagram/transfer_decoding.h"
 
 namespace edumac8 {
 

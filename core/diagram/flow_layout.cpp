@@ -1,4 +1,4 @@
-#include "diagram/flow_layout.h"
+#include "core/diagram/flow_layout.h"
 
 #include <algorithm>
 

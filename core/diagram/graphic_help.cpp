@@ -1,4 +1,4 @@
-#include "diagram/graphic_help.h"
+#include "core/diagram/graphic_help.h"
 
 namespace edumac8 {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "diagram/flow_layout.h"
-#include "guide/experiment.h"
-#include "guide/pin_table.h"
+#include "core/diagram/flow_layout.h"
+#include "core/guide/experiment.h"
+#include "core/guide/pin_table.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "diagram/routes.h"
+#include "core/diagram/routes.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "diagram/flow_layout.h"
+#include "core/diagram/flow_layout.h"
 
 namespace edumac8 {
 

@@ -1,7 +1,7 @@
-#include "diagram/signal_hints.h"
+#include "core/diagram/signal_hints.h"
 
-#include "isa/micro_texts.h"
-#include "machine/micro_word.h"
+#include "core/isa/micro_texts.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8 {
 namespace {

@@ -1,7 +1,7 @@
-#include "diagram/transfer_decoding.h"
+#include "core/diagram/transfer_decoding.h"
 
-#include "machine/machine_state.h"
-#include "machine/micro_word.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8 {
 namespace {

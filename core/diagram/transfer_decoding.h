@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "diagram/flow_layout.h"
+#include "core/diagram/flow_layout.h"
 
 namespace edumac8 {
 

@@ -1,6 +1,6 @@
-#include "fpga/board_caption.h"
+#include "core/fpga/board_caption.h"
 
-#include "link/link_status.h"
+#include "core/link/link_status.h"
 
 namespace edumac8 {
 

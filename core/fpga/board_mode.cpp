@@ -1,4 +1,4 @@
-#include "fpga/board_mode.h"
+#include "core/fpga/board_mode.h"
 
 namespace edumac8 {
 

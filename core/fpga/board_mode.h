@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fpga/io_groups.h"
+#include "core/fpga/io_groups.h"
 
 namespace edumac8 {
 

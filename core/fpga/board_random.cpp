@@ -1,4 +1,4 @@
-#include "fpga/board_random.h"
+#include "core/fpga/board_random.h"
 
 namespace edumac8 {
 

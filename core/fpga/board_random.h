@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "fpga/io_groups.h"
+#include "core/fpga/io_groups.h"
 
 namespace edumac8 {
 

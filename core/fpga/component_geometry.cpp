@@ -1,6 +1,6 @@
-#include "fpga/component_geometry.h"
+#include "core/fpga/component_geometry.h"
 
-#include "fpga/board_mode.h"
+#include "core/fpga/board_mode.h"
 
 namespace edumac8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "fpga/io_groups.h"
+#include "core/fpga/io_groups.h"
 
 namespace edumac8 {
 

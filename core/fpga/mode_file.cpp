@@ -1,10 +1,10 @@
-#include "fpga/mode_file.h"
+#include "core/fpga/mode_file.h"
 
 #include <climits>
 #include <cstdint>
 #include <limits>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

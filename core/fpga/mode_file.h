@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "fpga/board_mode.h"
+#include "core/fpga/board_mode.h"
 
 namespace edumac8 {
 

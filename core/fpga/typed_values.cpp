@@ -1,7 +1,7 @@
-#include "fpga/typed_values.h"
+#include "core/fpga/typed_values.h"
 
-#include "fpga/mode_file.h"
-#include "platform/text_codec.h"
+#include "core/fpga/mode_file.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

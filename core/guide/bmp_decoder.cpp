@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "guide/picture_decoder.h"
+#include "core/guide/picture_decoder.h"
 
 namespace edumac8 {
 namespace {

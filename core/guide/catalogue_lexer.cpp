@@ -1,4 +1,4 @@
-#include "guide/catalogue_lexer.h"
+#include "core/guide/catalogue_lexer.h"
 
 namespace edumac8 {
 namespace {

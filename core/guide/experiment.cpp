@@ -1,4 +1,4 @@
-#include "guide/experiment.h"
+#include "core/guide/experiment.h"
 
 namespace edumac8 {
 

@@ -33,8 +33,8 @@ enum class TextBlock { Requirement = 1, Purpose = 2, Notes = 3 };
 
 struct TExperiment {
   std::string Name;
-  std::vector<WireStep> Wires;  // at most kMaxSteps
-  std::vector<OpStep> Ops;      // at most kMaxSteps
+  std::vector<WireStep> Wires;                           // at most kMaxSteps
+  std::vector<OpStep> Ops;                               // at most kMaxSteps
   std::vector<std::string> Requirement, Purpose, Notes;  // at most kMaxBlockLines lines each
   std::string SchematicPicture;
   std::string TimingPicture;

@@ -1,8 +1,8 @@
-#include "guide/experiment_reader.h"
+#include "core/guide/experiment_reader.h"
 
-#include "asm/messages.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/asm/messages.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

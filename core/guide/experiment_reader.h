@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "guide/catalogue_lexer.h"
-#include "guide/experiment.h"
+#include "core/guide/catalogue_lexer.h"
+#include "core/guide/experiment.h"
 
 namespace edumac8 {
 

@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "guide/picture_decoder.h"
+#include "core/guide/picture_decoder.h"
 
 namespace edumac8 {
 namespace {

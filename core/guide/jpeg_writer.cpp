@@ -1,5 +1,5 @@
 // libjpeg's fatal errors end in error_exit; ours jumps back here (see jpeg_decoder.cpp).
-#include "guide/jpeg_writer.h"
+#include "core/guide/jpeg_writer.h"
 
 #include <csetjmp>
 #include <cstddef>

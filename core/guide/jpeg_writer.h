@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "guide/picture.h"
+#include "core/guide/picture.h"
 
 namespace edumac8 {
 

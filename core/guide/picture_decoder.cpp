@@ -1,6 +1,6 @@
-#include "guide/picture_decoder.h"
+#include "core/guide/picture_decoder.h"
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 

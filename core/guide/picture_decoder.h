@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "guide/picture.h"
+#include "core/guide/picture.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "guide/picture_path.h"
+#include "core/guide/picture_path.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

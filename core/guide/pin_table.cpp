@@ -1,6 +1,6 @@
-#include "guide/pin_table.h"
+#include "core/guide/pin_table.h"
 
-#include "machine/micro_word.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8 {
 namespace {

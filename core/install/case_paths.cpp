@@ -1,4 +1,4 @@
-#include "install/case_paths.h"
+#include "core/install/case_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "install/directory_tree.h"
+#include "core/install/directory_tree.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "install/case_paths.h"
+#include "core/install/case_paths.h"
 
 namespace edumac8::install {
 namespace {

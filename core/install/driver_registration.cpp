@@ -1,12 +1,12 @@
-#include "install/driver_registration.h"
+#include "core/install/driver_registration.h"
 
 #include <unistd.h>
 
-#include "install/case_paths.h"
-#include "install/install_text.h"
-#include "install/tools_ini.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/install/case_paths.h"
+#include "core/install/install_text.h"
+#include "core/install/tools_ini.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::install {
 namespace {

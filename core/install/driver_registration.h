@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "install/install_menu.h"
-#include "install/keil_location.h"
+#include "core/install/install_menu.h"
+#include "core/install/keil_location.h"
 
 namespace edumac8::install {
 

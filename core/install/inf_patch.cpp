@@ -1,8 +1,8 @@
-#include "install/inf_patch.h"
+#include "core/install/inf_patch.h"
 
 #include <sys/stat.h>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8::install {
 namespace {

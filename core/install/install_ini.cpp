@@ -1,10 +1,10 @@
-#include "install/install_ini.h"
+#include "core/install/install_ini.h"
 
 #include <array>
 #include <optional>
 
-#include "install/case_paths.h"
-#include "platform/text_codec.h"
+#include "core/install/case_paths.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::install {
 namespace {

@@ -1,9 +1,9 @@
-#include "install/install_menu.h"
+#include "core/install/install_menu.h"
 
-#include "install/case_paths.h"
-#include "install/install_text.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/install/case_paths.h"
+#include "core/install/install_text.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::install {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "install/install_ini.h"
+#include "core/install/install_ini.h"
 
 namespace edumac8::install {
 

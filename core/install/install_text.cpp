@@ -1,4 +1,4 @@
-#include "install/install_text.h"
+#include "core/install/install_text.h"
 
 #include <cstdlib>
 #include <string_view>

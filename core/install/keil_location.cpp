@@ -1,9 +1,9 @@
-#include "install/keil_location.h"
+#include "core/install/keil_location.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "install/case_paths.h"
+#include "core/install/case_paths.h"
 
 namespace edumac8::install {
 namespace {

@@ -1,10 +1,10 @@
-#include "install/tools_ini.h"
+#include "core/install/tools_ini.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "install/case_paths.h"
+#include "core/install/case_paths.h"
 
 namespace edumac8::install {
 namespace {

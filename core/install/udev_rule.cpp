@@ -1,7 +1,7 @@
-#include "install/udev_rule.h"
+#include "core/install/udev_rule.h"
 
-#include "install/case_paths.h"
-#include "platform/file_io.h"
+#include "core/install/case_paths.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8::install {
 

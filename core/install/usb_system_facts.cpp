@@ -1,10 +1,10 @@
-#include "install/usb_system_facts.h"
+#include "core/install/usb_system_facts.h"
 
 #include <sys/utsname.h>
 
-#include "install/case_paths.h"
-#include "install/udev_rule.h"
-#include "platform/file_io.h"
+#include "core/install/case_paths.h"
+#include "core/install/udev_rule.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8::install {
 namespace {

@@ -1,9 +1,9 @@
-#include "isa/csv_export.h"
+#include "core/isa/csv_export.h"
 
-#include "isa/grid_rows.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/text_codec.h"
+#include "core/isa/grid_rows.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {
@@ -24,8 +24,10 @@ CsvDialogText CsvDialogFor(CsvKind kind) {
   switch (kind) {
     case CsvKind::InstructionSet:
       return {"保存指令系统为 CSV", "指令系统 CSV(*.CSV)|*.CSV", "INST.CSV"};
-    case CsvKind::MicroProgram: return {"微程序为 CSV", "微程序 CSV(*.CSV)|*.CSV", "uM.CSV"};
-    case CsvKind::Trace: break;
+    case CsvKind::MicroProgram:
+      return {"微程序为 CSV", "微程序 CSV(*.CSV)|*.CSV", "uM.CSV"};
+    case CsvKind::Trace:
+      break;
   }
   return {"跟踪 为 CSV", "跟踪 CSV(*.CSV)|*.CSV", "Trace.CSV"};
 }

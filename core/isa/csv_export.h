@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "isa/instruction_system.h"
-#include "machine/machine.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/machine.h"
 
 namespace edumac8 {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "isa/keyword_table.h"
-#include "machine/machine_state.h"
+#include "core/isa/keyword_table.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 
@@ -16,6 +16,7 @@ struct DefaultEntry {
   std::uint8_t kind2;
 };
 
+// clang-format off
 inline constexpr std::array<DefaultEntry, 50> kDefaultEntries = {{
     {0x00, "_FATCH_", OpNone, OpNone},
     {0x10, "ADD", OpA, OpReg},
@@ -68,8 +69,10 @@ inline constexpr std::array<DefaultEntry, 50> kDefaultEntries = {{
     {0xE4, "CPL", OpA, OpNone},
     {0xEC, "RETI", OpNone, OpNone},
 }};
+// clang-format on
 
 // Cells as stored, high byte included; a row is one group of four.
+// clang-format off
 inline constexpr MicroProgram kDefaultMicroProgram = {
     0xFFCBFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,  // 00 _FATCH_
     0xFFCBFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,  // 04 -
@@ -136,5 +139,6 @@ inline constexpr MicroProgram kDefaultMicroProgram = {
     0xFFCBFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,  // F8 -
     0xFFCBFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,  // FC -
 };
+// clang-format on
 
 }  // namespace edumac8

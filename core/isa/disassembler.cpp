@@ -1,6 +1,6 @@
-#include "isa/disassembler.h"
+#include "core/isa/disassembler.h"
 
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {
@@ -14,12 +14,23 @@ std::string OperandText(const InstrEntry& e, std::uint8_t opcode, std::uint8_t b
   const auto operand = [&](std::uint8_t kind, bool second) {
     const std::string sep = second ? ", " : "";
     switch (kind) {
-      case OpA: text += sep + "A"; break;
-      case OpReg: text += sep + "R" + reg; break;
-      case OpIndirect: text += sep + "@R" + reg; break;
-      case OpImm: text += sep + "#" + Hex2(bytes[next++]); break;
-      case OpMem: text += sep + Hex2(bytes[next++]); break;
-      default: break;
+      case OpA:
+        text += sep + "A";
+        break;
+      case OpReg:
+        text += sep + "R" + reg;
+        break;
+      case OpIndirect:
+        text += sep + "@R" + reg;
+        break;
+      case OpImm:
+        text += sep + "#" + Hex2(bytes[next++]);
+        break;
+      case OpMem:
+        text += sep + Hex2(bytes[next++]);
+        break;
+      default:
+        break;
     }
   };
   operand(e.kind1, false);

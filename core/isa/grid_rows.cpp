@@ -1,7 +1,7 @@
-#include "isa/grid_rows.h"
+#include "core/isa/grid_rows.h"
 
-#include "isa/disassembler.h"
-#include "isa/micro_texts.h"
+#include "core/isa/disassembler.h"
+#include "core/isa/micro_texts.h"
 
 namespace edumac8 {
 namespace {
@@ -52,8 +52,8 @@ InstrGridRow InstrGridRowOf(const InstructionSystem& isa, int entry) {
 }
 
 MicroGridRow MicroGridHeader() {
-  return {"助记符",   "状态",     "微地址", "微程序", "数据输出", "数据打入",
-          "地址输出", "运算器",   "移位控制", "uPC", "PC"};
+  return {"助记符",   "状态",   "微地址",   "微程序", "数据输出", "数据打入",
+          "地址输出", "运算器", "移位控制", "uPC",    "PC"};
 }
 
 MicroGridRow MicroGridRowOf(const InstructionSystem& isa, const Machine& m, int a) {

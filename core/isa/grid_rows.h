@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "isa/instruction_system.h"
-#include "machine/machine.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/machine.h"
 
 namespace edumac8 {
 

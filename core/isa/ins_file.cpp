@@ -1,15 +1,17 @@
-#include "isa/ins_file.h"
+#include "core/isa/ins_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 
+// clang-format off
 const char kInsSignature[34] = {
     'I', 'N', 'S', 'T', 'U', 'R', 'C', 'T', 'I', 'O', 'N', ' ', '&', ' ', 'u', 'M', ' ',
     'f', 'i', 'l', 'e', ' ', 'f', 'o', 'r', ' ', 'E', 'D', 'U', 'M', 'A', 'C', '2', '\x1A'};
+// clang-format on
 
 namespace {
 

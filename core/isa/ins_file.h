@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "isa/instruction_system.h"
-#include "machine/machine_state.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

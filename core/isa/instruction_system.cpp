@@ -1,11 +1,11 @@
-#include "isa/instruction_system.h"
+#include "core/isa/instruction_system.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "isa/default_system.h"
-#include "machine/micro_word.h"
-#include "platform/text_codec.h"
+#include "core/isa/default_system.h"
+#include "core/machine/micro_word.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 
@@ -63,9 +63,7 @@ std::string Hex2(unsigned value) {
   return buffer;
 }
 
-std::string OpcodeRangeText(std::uint8_t opcode) {
-  return Hex2(opcode) + "-" + Hex2(opcode | 3);
-}
+std::string OpcodeRangeText(std::uint8_t opcode) { return Hex2(opcode) + "-" + Hex2(opcode | 3); }
 
 InstructionSystem::InstructionSystem() {
   OpLengthTable.fill(1);
@@ -73,9 +71,8 @@ InstructionSystem::InstructionSystem() {
   LoadDefaults(unused);
 }
 
-void InstructionSystem::SetEntry(std::string_view mnemonic, std::uint8_t opcode,
-                                 std::uint8_t kind1, std::uint8_t kind2,
-                                 std::string_view comment) {
+void InstructionSystem::SetEntry(std::string_view mnemonic, std::uint8_t opcode, std::uint8_t kind1,
+                                 std::uint8_t kind2, std::string_view comment) {
   InstrEntry& e = InstrTable[opcode / 4];
   e.defined = true;
   // Cut first: a blank that the cut brings to the end would make the name unassemblable.
@@ -97,8 +94,8 @@ void InstructionSystem::ClearEntry(int i) {
 
 void InstructionSystem::MakeAllUndefined() {
   for (int i = 0; i < kEntries; ++i) {
-    InstrTable[i] = InstrEntry{false, std::string(kMaxMnemonic, ' '), 0, 0, 1,
-                               static_cast<std::uint8_t>(i * 4), ""};
+    InstrTable[i] = InstrEntry{false, std::string(kMaxMnemonic, ' '),   0, 0,
+                               1,     static_cast<std::uint8_t>(i * 4), ""};
   }
 }
 
@@ -125,7 +122,8 @@ void InstructionSystem::RebuildDerived() {
 
   auto& kw = keywords.entries;
   std::copy(FixedKeywords().begin(), FixedKeywords().end(), kw.begin());
-  for (int i = kFixedKeywords; i < kKeywordCapacity; ++i) kw[i] = KeywordEntry{"", KwMnemonic, 0, ""};
+  for (int i = kFixedKeywords; i < kKeywordCapacity; ++i)
+    kw[i] = KeywordEntry{"", KwMnemonic, 0, ""};
   for (auto& grid : OperandFormTable) grid = OperandFormGrid{};
 
   int m = 0, j = kFixedKeywords;
@@ -138,8 +136,8 @@ void InstructionSystem::RebuildDerived() {
       if (kw[t].spelling == spelling) k = kw[t].value;
     if (k < 0) {
       if (m >= kMaxMnemonics) continue;
-      kw[j++] = KeywordEntry{spelling.substr(0, 7), KwMnemonic, static_cast<std::uint16_t>(m),
-                             spelling};
+      kw[j++] =
+          KeywordEntry{spelling.substr(0, 7), KwMnemonic, static_cast<std::uint16_t>(m), spelling};
       k = m++;
     }
     if (e.kind1 < kOperandKinds && e.kind2 < kOperandKinds)
@@ -151,8 +149,14 @@ void InstructionSystem::RebuildDerived() {
       if (kw[a].name > kw[b].name) std::swap(kw[a], kw[b]);
 
   static const char kFixedEditorWords[] =
-      "\xFForg\xFFtitle\xFFpage\xFF" "a\xFF" "db\xFF" "a\xFFr0\xFFr1\xFFr2\xFFr3\xFF"
-      "else\xFF" "end\xFF" "endif\xFF" "equ\xFFif\xFFinclude\xFFmask\xFF";
+      "\xFForg\xFFtitle\xFFpage\xFF"
+      "a\xFF"
+      "db\xFF"
+      "a\xFFr0\xFFr1\xFFr2\xFFr3\xFF"
+      "else\xFF"
+      "end\xFF"
+      "endif\xFF"
+      "equ\xFFif\xFFinclude\xFFmask\xFF";
   EditorKeywordList.assign(kFixedEditorWords, sizeof kFixedEditorWords - 1);
   for (const InstrEntry& e : InstrTable) {
     if (!e.defined) continue;
@@ -166,8 +170,9 @@ void InstructionSystem::RebuildDerived() {
 void InstructionSystem::LoadDefaults(MicroProgram& uM) {
   MakeAllUndefined();
   for (const DefaultEntry& d : kDefaultEntries) {
-    const char* comment = d.opcode == 0x00 ? kFetchComment
-                          : d.opcode == 0xB8 ? kInterruptComment : "";
+    const char* comment = d.opcode == 0x00   ? kFetchComment
+                          : d.opcode == 0xB8 ? kInterruptComment
+                                             : "";
     SetEntry(d.mnemonic, d.opcode, d.kind1, d.kind2, Utf8ToGb2312(comment));
   }
   uM = kDefaultMicroProgram;
@@ -186,8 +191,10 @@ void InstructionSystem::MakeNew(MicroProgram& uM) {
   UMModified = false;
 }
 
-std::optional<std::string> InstructionSystem::ValidateModification(
-    int current, const std::string& mnemonic, std::uint8_t kind1, std::uint8_t kind2) const {
+std::optional<std::string> InstructionSystem::ValidateModification(int current,
+                                                                   const std::string& mnemonic,
+                                                                   std::uint8_t kind1,
+                                                                   std::uint8_t kind2) const {
   if (mnemonic.empty()) return "请输入助记符";
   const char first = mnemonic[0];
   if (!((first >= 'A' && first <= 'Z') || first == '_')) return "助记符必须由字符或\"_\"开头";
@@ -216,8 +223,7 @@ std::optional<std::string> InstructionSystem::ProtectionError(int current) const
 }
 
 std::optional<std::string> InstructionSystem::ModifyEntry(int current, std::string_view mnemonic,
-                                                          std::uint8_t kind1,
-                                                          std::uint8_t kind2) {
+                                                          std::uint8_t kind1, std::uint8_t kind2) {
   const std::string name = TrimTrailingBlanks(UpperAscii(mnemonic));
   if (auto error = ValidateModification(current, name, kind1, kind2)) return error;
   ClearEntry(current);

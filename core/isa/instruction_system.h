@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "isa/keyword_table.h"
-#include "machine/machine_state.h"
+#include "core/isa/keyword_table.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 
@@ -25,8 +25,8 @@ struct InstrEntry {
 };
 
 constexpr int kEntries = 64;
-constexpr int kFetchEntry = 0;      // _FATCH_, op-codes 00-03
-constexpr int kInterruptEntry = 46; // _INT_, op-codes B8-BB
+constexpr int kFetchEntry = 0;       // _FATCH_, op-codes 00-03
+constexpr int kInterruptEntry = 46;  // _INT_, op-codes B8-BB
 
 class InstructionSystem {
  public:
@@ -59,8 +59,8 @@ class InstructionSystem {
   // The modification of entry `current` to (mnemonic, kinds) as the instruction-set window
   // makes it: upper-cased and trimmed, then validated. Returns the error text (UTF-8) or
   // nothing; on success the entry is set with an empty comment and the tables rebuilt.
-  std::optional<std::string> ModifyEntry(int current, std::string_view mnemonic,
-                                         std::uint8_t kind1, std::uint8_t kind2);
+  std::optional<std::string> ModifyEntry(int current, std::string_view mnemonic, std::uint8_t kind1,
+                                         std::uint8_t kind2);
   std::optional<std::string> ValidateModification(int current, const std::string& mnemonic,
                                                   std::uint8_t kind1, std::uint8_t kind2) const;
   // Deletion of entry `current`: refused for a protected entry with a comment.

@@ -1,4 +1,4 @@
-#include "isa/keyword_table.h"
+#include "core/isa/keyword_table.h"
 
 namespace edumac8 {
 
@@ -15,7 +15,11 @@ std::string ScannerName(std::string_view word) {
 
 const std::array<KeywordEntry, kFixedKeywords>& FixedKeywords() {
   static const std::array<KeywordEntry, kFixedKeywords> kFixed = [] {
-    struct Def { const char* name; TokenKind kind; std::uint16_t value; };
+    struct Def {
+      const char* name;
+      TokenKind kind;
+      std::uint16_t value;
+    };
     static constexpr Def kDefs[kFixedKeywords] = {
         {"@R0", KwIndirect, 0}, {"@R1", KwIndirect, 1}, {"@R2", KwIndirect, 2},
         {"@R3", KwIndirect, 3}, {"A ", KwA, 224},       {"DB", KwDb, 0},

@@ -31,14 +31,16 @@ enum TokenKind : std::uint8_t {
   KwDs = 63,
 };
 
+// clang-format off
 enum OperandKind : std::uint8_t { OpNone = 0, OpA = 1, OpReg = 2, OpIndirect = 3, OpImm = 4, OpMem = 5 };
+// clang-format on
 constexpr int kOperandKinds = 6;
 
 // "A", "R?", "@R?", "#II", "MM"; empty for kind 0 and for out-of-range kinds.
 const char* OperandKindText(int kind);
 
 struct KeywordEntry {
-  std::string name;       // at most 7 characters; a one-letter name carries a trailing blank
+  std::string name;  // at most 7 characters; a one-letter name carries a trailing blank
   std::uint8_t kind = KwMnemonic;
   std::uint16_t value = 0;
   // The whole spelling the scanner must see. For the fixed words it is the name; for a

@@ -1,8 +1,8 @@
-#include "isa/micro_texts.h"
+#include "core/isa/micro_texts.h"
 
 #include <cstdio>
 
-#include "machine/micro_word.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8 {
 
@@ -24,8 +24,8 @@ std::string HexText(std::uint32_t w) {
 }
 
 std::string DataOutText(std::uint32_t w) {
-  static const char* const kSources[8] = {"用户IN ", "中断地址IA ", "堆栈寄存器ST ", "PC值 ",
-                                          "ALU直通 ", "ALU右移 ", "ALU左移 ", ""};
+  static const char* const kSources[8] = {"用户IN ",  "中断地址IA ", "堆栈寄存器ST ", "PC值 ",
+                                          "ALU直通 ", "ALU右移 ",    "ALU左移 ",      ""};
   std::string text = kSources[SourceCode(w)];
   int drivers = SourceCode(w) != 7;
   if (Asserted(w, Signal::RRD)) {
@@ -41,13 +41,16 @@ std::string DataOutText(std::uint32_t w) {
 }
 
 std::string DataInText(std::uint32_t w) {
-  struct Piece { Signal signal; const char* text; };
+  struct Piece {
+    Signal signal;
+    const char* text;
+  };
   static constexpr Piece kPieces[] = {
-      {Signal::RWR, "寄存器R? "},       {Signal::AEN, "寄存器A "},
-      {Signal::WEN, "寄存器W "},        {Signal::IREN, "指令寄存器IR "},
-      {Signal::FEN, "标志位C,Z "},      {Signal::OUTEN, "用户OUT "},
+      {Signal::RWR, "寄存器R? "},        {Signal::AEN, "寄存器A "},
+      {Signal::WEN, "寄存器W "},         {Signal::IREN, "指令寄存器IR "},
+      {Signal::FEN, "标志位C,Z "},       {Signal::OUTEN, "用户OUT "},
       {Signal::MAREN, "地址寄存器MAR "}, {Signal::STEN, "堆栈寄存器ST "},
-      {Signal::EMWR, "存贮器EM "},      {Signal::ELP, "寄存器PC "},
+      {Signal::EMWR, "存贮器EM "},       {Signal::ELP, "寄存器PC "},
   };
   std::string text;
   for (const Piece& p : kPieces)
@@ -72,9 +75,12 @@ std::string AluText(std::uint32_t w) {
 std::string ShiftText(std::uint32_t w) {
   const bool cn = Asserted(w, Signal::CN);
   switch (SourceCode(w)) {
-    case 5: return cn ? "带进位右移" : "右移";
-    case 6: return cn ? "带进位左移" : "左移";
-    default: return "";
+    case 5:
+      return cn ? "带进位右移" : "右移";
+    case 6:
+      return cn ? "带进位左移" : "左移";
+    default:
+      return "";
   }
 }
 

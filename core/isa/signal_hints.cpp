@@ -1,6 +1,6 @@
-#include "isa/signal_hints.h"
+#include "core/isa/signal_hints.h"
 
-#include "machine/micro_word.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8 {
 namespace {

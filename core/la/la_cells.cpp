@@ -1,4 +1,4 @@
-#include "la/la_cells.h"
+#include "core/la/la_cells.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "la/la_samples.h"
+#include "core/la/la_samples.h"
 
 namespace edumac8 {
 

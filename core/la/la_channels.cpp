@@ -1,4 +1,4 @@
-#include "la/la_channels.h"
+#include "core/la/la_channels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "la/la_samples.h"
+#include "core/la/la_samples.h"
 
 namespace edumac8 {
 

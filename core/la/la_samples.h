@@ -9,8 +9,8 @@
 #include <memory>
 #include <span>
 
-#include "la/la_channels.h"
-#include "machine/machine.h"
+#include "core/la/la_channels.h"
+#include "core/machine/machine.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "la/la_view.h"
+#include "core/la/la_view.h"
 
 #include <algorithm>
 #include <cmath>

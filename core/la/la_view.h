@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "la/la_cells.h"
+#include "core/la/la_cells.h"
 
 namespace edumac8 {
 

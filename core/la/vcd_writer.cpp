@@ -1,8 +1,8 @@
-#include "la/vcd_writer.h"
+#include "core/la/vcd_writer.h"
 
 #include <vector>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

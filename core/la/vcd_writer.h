@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "la/la_samples.h"
+#include "core/la/la_samples.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "link/box_frame.h"
+#include "core/link/box_frame.h"
 
 #include <algorithm>
 

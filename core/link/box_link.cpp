@@ -1,10 +1,10 @@
-#include "link/box_link.h"
+#include "core/link/box_link.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "link/port_rules.h"
-#include "machine/execution_control.h"
+#include "core/link/port_rules.h"
+#include "core/machine/execution_control.h"
 
 namespace edumac8 {
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <thread>
 
-#include "link/box_frame.h"
-#include "link/device_discovery.h"
-#include "link/firmware_image.h"
-#include "link/link_status.h"
-#include "link/serial_port.h"
-#include "machine/box_operations.h"
+#include "core/link/box_frame.h"
+#include "core/link/device_discovery.h"
+#include "core/link/firmware_image.h"
+#include "core/link/link_status.h"
+#include "core/link/serial_port.h"
+#include "core/machine/box_operations.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "link/device_discovery.h"
+#include "core/link/device_discovery.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "link/port_rules.h"
-#include "platform/file_io.h"
+#include "core/link/port_rules.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace fs = std::filesystem;

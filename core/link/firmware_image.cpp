@@ -1,9 +1,9 @@
-#include "link/firmware_image.h"
+#include "core/link/firmware_image.h"
 
 #include <cstring>
 
-#include "link/box_frame.h"
-#include "platform/file_io.h"
+#include "core/link/box_frame.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "link/box_link.h"
+#include "core/link/box_link.h"
 
 namespace edumac8 {
 

@@ -5,7 +5,7 @@
 
 #include <bitset>
 
-#include "machine/machine.h"
+#include "core/machine/machine.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "machine/execution_control.h"
+#include "core/machine/execution_control.h"
 
 namespace edumac8 {
 
@@ -22,9 +22,15 @@ bool ExecutionControl::CheckDebug() {
   if (!SourceLoaded()) return true;
   if (ask) {
     switch (host_.AskReassemble()) {
-      case Answer::Cancel: make = false; break;
-      case Answer::No: make = false; SourceModified = false; break;
-      case Answer::Yes: break;
+      case Answer::Cancel:
+        make = false;
+        break;
+      case Answer::No:
+        make = false;
+        SourceModified = false;
+        break;
+      case Answer::Yes:
+        break;
     }
   }
   if (make && !Running()) host_.Make();
@@ -75,9 +81,15 @@ void ExecutionControl::BoxDerive() {
   // outcome in bits 7 and 6 of BoxStatus (carry jump and zero jump taken).
   if (Asserted(w, Signal::ELP)) {
     switch (s[Field::IR] & 0x0C) {
-      case 0x00: loaded = loaded || (s[Field::BoxStatus] & 0x80); break;
-      case 0x04: loaded = loaded || (s[Field::BoxStatus] & 0x40); break;
-      default: loaded = true; break;
+      case 0x00:
+        loaded = loaded || (s[Field::BoxStatus] & 0x80);
+        break;
+      case 0x04:
+        loaded = loaded || (s[Field::BoxStatus] & 0x40);
+        break;
+      default:
+        loaded = true;
+        break;
     }
   }
   if (entering) s[Field::IBUS] = 0xB8;
@@ -398,8 +410,10 @@ void ExecutionControl::Interrupt() {
     }
   }
   if (!Simulation) {
-    if (Running()) box_.IntRequest = true;
-    else box_.BoxIntPulse();
+    if (Running())
+      box_.IntRequest = true;
+    else
+      box_.BoxIntPulse();
   }
   host_.RefreshDiagram();
 }

@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "machine/box_operations.h"
-#include "machine/breakpoints.h"
-#include "machine/host.h"
-#include "machine/machine.h"
-#include "machine/step_mutex.h"
+#include "core/machine/box_operations.h"
+#include "core/machine/breakpoints.h"
+#include "core/machine/host.h"
+#include "core/machine/machine.h"
+#include "core/machine/step_mutex.h"
 
 namespace edumac8 {
 
@@ -41,13 +41,13 @@ class ExecutionControl {
   ExecutionControl& operator=(const ExecutionControl&) = delete;
 
   bool CheckDebug();
-  void Trace();      // one micro-step
-  void Step();       // one instruction: at most four micro-steps, stopping at the fetch
-  void Run();        // start the worker
+  void Trace();  // one micro-step
+  void Step();   // one instruction: at most four micro-steps, stopping at the fetch
+  void Run();    // start the worker
   // A run with a one-shot breakpoint at the code of `line` of the main source, or of the
   // first line after it that holds code; nothing when there is none.
   void RunToLine(int line);
-  void Pause();      // ask the worker to finish its step and stop
+  void Pause();  // ask the worker to finish its step and stop
   void Reset();
   void Interrupt();  // interrupt request
   void GotoPC(std::uint32_t address, int mark);

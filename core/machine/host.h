@@ -43,8 +43,8 @@ class Host {
   virtual void ShowDisassemblyAt(std::uint32_t /*address*/) {}
   virtual void ClearDisassemblyCache() {}
   virtual void UpdateButtons() {}
-  virtual void OpenSource(const std::string& /*path*/, int /*line*/, int /*mark*/,
-                          int /*column*/) {}
+  virtual void OpenSource(const std::string& /*path*/, int /*line*/, int /*mark*/, int /*column*/) {
+  }
 
   // Message 784: the source changed since it was assembled; assemble again?
   virtual Answer AskReassemble() { return Answer::Yes; }

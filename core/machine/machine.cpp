@@ -1,4 +1,4 @@
-#include "machine/machine.h"
+#include "core/machine/machine.h"
 
 namespace edumac8 {
 namespace {
@@ -53,6 +53,7 @@ void Machine::EvaluateOn(MachineState& s, const ProgramMemory& EM) {
   const unsigned a = s[Field::A], wr = s[Field::W];
   const unsigned cin = (s[Field::F] & flag::RCy) ? 1 : 0;
   unsigned d = 0, c = 0;
+  // clang-format off
   switch (AluCode(w)) {
     case 0: d = a + wr; c = d >= 256; break;
     case 1: d = a - wr; c = a < wr; break;
@@ -63,6 +64,7 @@ void Machine::EvaluateOn(MachineState& s, const ProgramMemory& EM) {
     case 6: d = ~a; break;
     case 7: d = a; break;
   }
+  // clang-format on
   d &= 0xFF;
   const bool cn = Asserted(w, Signal::CN);
   const unsigned sin = cn ? cin : 0;
@@ -73,11 +75,13 @@ void Machine::EvaluateOn(MachineState& s, const ProgramMemory& EM) {
   s[Field::R] = static_cast<std::uint8_t>(right);
 
   unsigned carry = c, zero = d == 0;
+  // clang-format off
   switch (SourceCode(w) & 3) {  // X1 X0; X2 plays no part in the flags
     case 1: carry = cn ? (d & 1) : cin; zero = right == 0; break;
     case 2: carry = cn ? (d >> 7) : cin; zero = left == 0; break;
     default: break;
   }
+  // clang-format on
   s[Field::F] = static_cast<std::uint8_t>((s[Field::F] & ~(flag::Cy | flag::CZ)) |
                                           (carry ? flag::Cy : 0) | (zero ? flag::CZ : 0));
 
@@ -163,13 +167,21 @@ void Machine::LatchOn(MachineState& s, ProgramMemory& EM) {
   bool load = false;
   if (Asserted(w, Signal::ELP)) {
     switch (s[Field::IR] & 0x0C) {
-      case 0x00: load = s[Field::F] & flag::RCy; break;
-      case 0x04: load = s[Field::F] & flag::RZ; break;
-      default: load = true; break;
+      case 0x00:
+        load = s[Field::F] & flag::RCy;
+        break;
+      case 0x04:
+        load = s[Field::F] & flag::RZ;
+        break;
+      default:
+        load = true;
+        break;
     }
   }
-  if (load) s[Field::PC] = dbus;
-  else if (pcoe && !entering) s[Field::PC] = static_cast<std::uint8_t>(s[Field::PC] + 1);
+  if (load)
+    s[Field::PC] = dbus;
+  else if (pcoe && !entering)
+    s[Field::PC] = static_cast<std::uint8_t>(s[Field::PC] + 1);
   if (!load) st |= status::ELPC;
 }
 

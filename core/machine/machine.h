@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "machine/machine_state.h"
-#include "machine/micro_word.h"
-#include "machine/trace_history.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/micro_word.h"
+#include "core/machine/trace_history.h"
 
 namespace edumac8 {
 

@@ -9,12 +9,14 @@
 namespace edumac8 {
 
 // Byte offsets within MachineState.
+// clang-format off
 enum class Field : std::uint8_t {
   R0 = 0, R1 = 1, R2 = 2, R3 = 3, A = 4, W = 5, PC = 6, uPC = 7, IR = 8, F = 9, ST = 10,
   IN = 11, OUT = 12, MAR = 13, IA = 14, ML = 15, MM = 16, MH = 17, D = 18, L = 19, R = 20,
   BoxStatus = 22, DBusDrivers = 23, IBusDrivers = 24, ABusDrivers = 25, DBUS = 26, IBUS = 27,
   ABUS = 28, STATUS = 29, EMData = 30, BoxFetchAddr = 31,
 };
+// clang-format on
 
 // Bits of F.
 namespace flag {
@@ -44,9 +46,9 @@ struct MachineState {
   bool operator==(const MachineState&) const = default;
 };
 
-using ProgramMemory = std::array<std::uint8_t, 256>;     // EM
-using MicroProgram = std::array<std::uint32_t, 256>;     // uM
-using StepCounts = std::array<std::uint8_t, 256>;        // StepCountTable
+using ProgramMemory = std::array<std::uint8_t, 256>;  // EM
+using MicroProgram = std::array<std::uint32_t, 256>;  // uM
+using StepCounts = std::array<std::uint8_t, 256>;     // StepCountTable
 
 struct TraceRecord {
   ProgramMemory EM{};

@@ -5,11 +5,13 @@
 
 namespace edumac8 {
 
+// clang-format off
 enum class Signal : std::uint8_t {
   S0 = 0, S1, S2, AEN, WEN, X0, X1, X2,
   FEN, CN, RWR, RRD, STEN, OUTEN, MAROE, MAREN,
   ELP, EINT, IREN, EMEN, PCOE, EMRD, EMWR, XRD,
 };
+// clang-format on
 
 constexpr std::uint32_t kWordMask = 0xFFFFFF;
 // The cell value of an empty micro-word as the system writes it.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

@@ -4,7 +4,7 @@
 
 #include <bitset>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "vhdl/skeleton.h"
+#include "core/vhdl/skeleton.h"
 
 namespace edumac8::vhdl {
 namespace {

@@ -1,12 +1,12 @@
-#include "vhdl/vhdl_generator.h"
+#include "core/vhdl/vhdl_generator.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "machine/micro_word.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
-#include "vhdl/skeleton.h"
+#include "core/machine/micro_word.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
+#include "core/vhdl/skeleton.h"
 
 namespace edumac8 {
 namespace {

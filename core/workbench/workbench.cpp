@@ -1,6 +1,6 @@
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
 
-#include "platform/paths.h"
+#include "core/platform/paths.h"
 
 namespace edumac8 {
 

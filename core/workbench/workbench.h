@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "asm/assembler.h"
-#include "fpga/board_mode.h"
-#include "guide/experiment.h"
-#include "isa/instruction_system.h"
-#include "machine/box_operations.h"
-#include "machine/execution_control.h"
-#include "machine/host.h"
-#include "machine/machine.h"
-#include "platform/paths.h"
+#include "core/asm/assembler.h"
+#include "core/fpga/board_mode.h"
+#include "core/guide/experiment.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/box_operations.h"
+#include "core/machine/execution_control.h"
+#include "core/machine/host.h"
+#include "core/machine/machine.h"
+#include "core/platform/paths.h"
 
 namespace edumac8 {
 

@@ -1,11 +1,11 @@
-#include "diagram/alu_symbol.h"
+#include "gui/diagram/alu_symbol.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
-#include "diagram/diagram_colours.h"
+#include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {
 namespace {

@@ -1,9 +1,9 @@
-#include "diagram/block_button.h"
+#include "gui/diagram/block_button.h"
 
 #include <QEvent>
 #include <QPainter>
 
-#include "diagram/diagram_colours.h"
+#include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {
 namespace {

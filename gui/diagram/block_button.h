@@ -5,7 +5,7 @@
 
 #include <QAbstractButton>
 
-#include "diagram/flow_layout.h"
+#include "core/diagram/flow_layout.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "diagram/diagram_canvas.h"
+#include "gui/diagram/diagram_canvas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "diagram/diagram_colours.h"
+#include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {
 namespace {

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "diagram/alu_symbol.h"
-#include "diagram/block_button.h"
-#include "diagram/drawing_scale.h"
-#include "guide/experiment_windows.h"
+#include "gui/diagram/alu_symbol.h"
+#include "gui/diagram/block_button.h"
+#include "gui/diagram/drawing_scale.h"
+#include "gui/guide/experiment_windows.h"
 
 namespace edumac8 {
 

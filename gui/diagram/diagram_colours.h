@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "diagram/flow_animation.h"
+#include "core/diagram/flow_animation.h"
 
 namespace edumac8::colours {
 

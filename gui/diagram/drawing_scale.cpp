@@ -1,4 +1,4 @@
-#include "diagram/drawing_scale.h"
+#include "gui/diagram/drawing_scale.h"
 
 #include <algorithm>
 #include <cmath>

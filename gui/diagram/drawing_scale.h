@@ -7,7 +7,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "diagram/flow_layout.h"
+#include "core/diagram/flow_layout.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "diagram/graphic_help_window.h"
+#include "gui/diagram/graphic_help_window.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -6,8 +6,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "diagram/diagram_colours.h"
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
+#include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {
 

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "diagram/diagram_canvas.h"
-#include "diagram/graphic_help.h"
-#include "workbench/workbench.h"
+#include "core/diagram/graphic_help.h"
+#include "core/workbench/workbench.h"
+#include "gui/diagram/diagram_canvas.h"
 
 namespace edumac8 {
 

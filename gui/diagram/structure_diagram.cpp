@@ -1,9 +1,9 @@
-#include "diagram/structure_diagram.h"
+#include "gui/diagram/structure_diagram.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "diagram/diagram_colours.h"
+#include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {
 namespace {

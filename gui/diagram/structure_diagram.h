@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "diagram/diagram_canvas.h"
-#include "diagram/diagram_readout.h"
-#include "diagram/flow_animation.h"
-#include "diagram/signal_hints.h"
-#include "workbench/workbench.h"
+#include "core/diagram/diagram_readout.h"
+#include "core/diagram/flow_animation.h"
+#include "core/diagram/signal_hints.h"
+#include "core/workbench/workbench.h"
+#include "gui/diagram/diagram_canvas.h"
 
 namespace edumac8 {
 

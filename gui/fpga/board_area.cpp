@@ -1,10 +1,10 @@
-#include "fpga/board_area.h"
+#include "gui/fpga/board_area.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "fpga/board_images.h"
-#include "fpga/component_picture.h"
+#include "gui/fpga/board_images.h"
+#include "gui/fpga/component_picture.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "fpga/board_button.h"
+#include "gui/fpga/board_button.h"
 
 #include <QPainter>
 

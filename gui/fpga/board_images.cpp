@@ -1,4 +1,4 @@
-#include "fpga/board_images.h"
+#include "gui/fpga/board_images.h"
 
 #include <QPainter>
 #include <QPolygon>

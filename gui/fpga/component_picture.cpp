@@ -1,9 +1,9 @@
-#include "fpga/component_picture.h"
+#include "gui/fpga/component_picture.h"
 
 #include <QPainter>
 
-#include "fpga/board_images.h"
-#include "fpga/component_geometry.h"
+#include "core/fpga/component_geometry.h"
+#include "gui/fpga/board_images.h"
 
 namespace edumac8 {
 namespace {

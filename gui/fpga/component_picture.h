@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "fpga/board_mode.h"
+#include "core/fpga/board_mode.h"
 
 class QPainter;
 

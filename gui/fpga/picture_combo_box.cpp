@@ -1,4 +1,4 @@
-#include "fpga/picture_combo_box.h"
+#include "gui/fpga/picture_combo_box.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -6,7 +6,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
-#include "fpga/board_images.h"
+#include "gui/fpga/board_images.h"
 
 namespace edumac8 {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 

@@ -1,15 +1,15 @@
-#include "fpga/tfled_set.h"
+#include "gui/fpga/tfled_set.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "fpga/board_images.h"
-#include "fpga/board_mode.h"
-#include "fpga/picture_combo_box.h"
-#include "fpga/shown_text.h"
-#include "fpga/typed_values.h"
+#include "core/fpga/board_mode.h"
+#include "core/fpga/typed_values.h"
+#include "gui/fpga/board_images.h"
+#include "gui/fpga/picture_combo_box.h"
+#include "gui/fpga/shown_text.h"
 
 namespace edumac8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "fpga/tfseg8_set.h"
+#include "gui/fpga/tfseg8_set.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "fpga/board_images.h"
-#include "fpga/board_mode.h"
-#include "fpga/shown_text.h"
-#include "fpga/typed_values.h"
+#include "core/fpga/board_mode.h"
+#include "core/fpga/typed_values.h"
+#include "gui/fpga/board_images.h"
+#include "gui/fpga/shown_text.h"
 
 namespace edumac8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "fpga/tstruc_fpgaf.h"
+#include "gui/fpga/tstruc_fpgaf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,16 +12,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "fpga/board_area.h"
-#include "fpga/board_button.h"
-#include "fpga/board_images.h"
-#include "fpga/component_geometry.h"
-#include "fpga/component_picture.h"
-#include "fpga/shown_text.h"
-#include "fpga/tfled_set.h"
-#include "fpga/tfseg8_set.h"
-#include "fpga/typed_values.h"
-#include "ui/file_names.h"
+#include "core/fpga/component_geometry.h"
+#include "core/fpga/typed_values.h"
+#include "gui/fpga/board_area.h"
+#include "gui/fpga/board_button.h"
+#include "gui/fpga/board_images.h"
+#include "gui/fpga/component_picture.h"
+#include "gui/fpga/shown_text.h"
+#include "gui/fpga/tfled_set.h"
+#include "gui/fpga/tfseg8_set.h"
+#include "gui/ui/file_names.h"
 
 namespace edumac8 {
 namespace {

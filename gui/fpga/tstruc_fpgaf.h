@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "fpga/board_caption.h"
-#include "fpga/board_random.h"
-#include "workbench/workbench.h"
+#include "core/fpga/board_caption.h"
+#include "core/fpga/board_random.h"
+#include "core/workbench/workbench.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,14 +5,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "fpga/board_area.h"
-#include "fpga/board_button.h"
-#include "fpga/component_geometry.h"
-#include "fpga/component_picture.h"
-#include "fpga/shown_text.h"
-#include "fpga/tfled_set.h"
-#include "fpga/tfseg8_set.h"
-#include "fpga/tstruc_fpgaf.h"
+#include "core/fpga/component_geometry.h"
+#include "gui/fpga/board_area.h"
+#include "gui/fpga/board_button.h"
+#include "gui/fpga/component_picture.h"
+#include "gui/fpga/shown_text.h"
+#include "gui/fpga/tfled_set.h"
+#include "gui/fpga/tfseg8_set.h"
+#include "gui/fpga/tstruc_fpgaf.h"
 
 namespace edumac8 {
 namespace {

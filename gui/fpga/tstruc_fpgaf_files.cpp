@@ -2,12 +2,12 @@
 // changed mode is dropped.
 #include <filesystem>
 
-#include "fpga/board_area.h"
-#include "fpga/mode_file.h"
-#include "fpga/tstruc_fpgaf.h"
-#include "platform/file_io.h"
-#include "ui/file_names.h"
-#include "ui/user_dialogs.h"
+#include "core/fpga/mode_file.h"
+#include "core/platform/file_io.h"
+#include "gui/fpga/board_area.h"
+#include "gui/fpga/tstruc_fpgaf.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/user_dialogs.h"
 
 namespace edumac8 {
 namespace {

@@ -1,8 +1,8 @@
 // The board window's pictures, its keys and the test mode.
-#include "fpga/board_button.h"
-#include "fpga/component_picture.h"
-#include "fpga/tstruc_fpgaf.h"
-#include "ui/user_dialogs.h"
+#include "gui/fpga/board_button.h"
+#include "gui/fpga/component_picture.h"
+#include "gui/fpga/tstruc_fpgaf.h"
+#include "gui/ui/user_dialogs.h"
 
 namespace edumac8 {
 

@@ -1,12 +1,12 @@
-#include "guide/experiment_guide_windows.h"
+#include "gui/guide/experiment_guide_windows.h"
 
 #include <QDialog>
 
-#include "guide/tfex_jpg.h"
-#include "guide/tfex_sel.h"
-#include "guide/tfex_txt.h"
-#include "platform/text_codec.h"
-#include "workbench/workbench.h"
+#include "core/platform/text_codec.h"
+#include "core/workbench/workbench.h"
+#include "gui/guide/tfex_jpg.h"
+#include "gui/guide/tfex_sel.h"
+#include "gui/guide/tfex_txt.h"
 
 namespace edumac8 {
 

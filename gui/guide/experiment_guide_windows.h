@@ -2,7 +2,7 @@
 // structure diagram use. Created once by the main window; each call shows a window modally.
 #pragma once
 
-#include "guide/experiment_windows.h"
+#include "gui/guide/experiment_windows.h"
 
 class QDialog;
 

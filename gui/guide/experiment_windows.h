@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "guide/experiment.h"
+#include "core/guide/experiment.h"
 
 class QWidget;
 

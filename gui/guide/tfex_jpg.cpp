@@ -1,4 +1,4 @@
-#include "guide/tfex_jpg.h"
+#include "gui/guide/tfex_jpg.h"
 
 #include <QImage>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "guide/picture_decoder.h"
-#include "guide/picture_path.h"
+#include "core/guide/picture_decoder.h"
+#include "core/guide/picture_path.h"
 
 namespace edumac8 {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "guide/experiment.h"
+#include "core/guide/experiment.h"
 
 class QComboBox;
 class QPushButton;

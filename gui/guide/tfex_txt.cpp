@@ -1,4 +1,4 @@
-#include "guide/tfex_txt.h"
+#include "gui/guide/tfex_txt.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/text_codec.h"
-#include "ui/code_font.h"
+#include "core/platform/text_codec.h"
+#include "gui/ui/code_font.h"
 
 namespace edumac8 {
 

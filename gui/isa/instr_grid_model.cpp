@@ -1,6 +1,6 @@
-#include "isa/instr_grid_model.h"
+#include "gui/isa/instr_grid_model.h"
 
-#include "isa/grid_rows.h"
+#include "core/isa/grid_rows.h"
 
 namespace edumac8 {
 

@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "isa/instruction_system.h"
+#include "core/isa/instruction_system.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "isa/instruction_set_window.h"
+#include "gui/isa/instruction_set_window.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,11 +9,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "isa/grid_rows.h"
-#include "isa/instr_grid_model.h"
-#include "platform/text_codec.h"
-#include "views/grid_font.h"
-#include "views/grid_text_delegate.h"
+#include "core/isa/grid_rows.h"
+#include "core/platform/text_codec.h"
+#include "gui/isa/instr_grid_model.h"
+#include "gui/views/grid_font.h"
+#include "gui/views/grid_text_delegate.h"
 
 namespace edumac8 {
 namespace {

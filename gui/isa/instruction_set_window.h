@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "views/error_box.h"
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
+#include "gui/views/error_box.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "la/tla_form.h"
+#include "gui/la/tla_form.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,13 +12,13 @@
 #include <cmath>
 #include <mutex>
 
-#include "la/zoom_icons.h"
-#include "platform/paths.h"
-#include "ui/code_font.h"
-#include "ui/tman_form.h"
-#include "views/micro_program_window.h"
-#include "views/run_lock.h"
-#include "views/trace_window.h"
+#include "core/platform/paths.h"
+#include "gui/la/zoom_icons.h"
+#include "gui/ui/code_font.h"
+#include "gui/ui/tman_form.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/run_lock.h"
+#include "gui/views/trace_window.h"
 
 namespace edumac8 {
 namespace {

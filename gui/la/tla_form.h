@@ -12,12 +12,12 @@
 #include <QVector>
 #include <QWidget>
 
-#include "la/la_cells.h"
-#include "la/la_channels.h"
-#include "la/la_samples.h"
-#include "la/la_view.h"
-#include "la/vcd_writer.h"
-#include "workbench/workbench.h"
+#include "core/la/la_cells.h"
+#include "core/la/la_channels.h"
+#include "core/la/la_samples.h"
+#include "core/la/la_view.h"
+#include "core/la/vcd_writer.h"
+#include "core/workbench/workbench.h"
 
 class QMenu;
 class QScrollBar;

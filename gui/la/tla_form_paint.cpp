@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "la/tla_form.h"
+#include "gui/la/tla_form.h"
 
 namespace edumac8 {
 namespace {

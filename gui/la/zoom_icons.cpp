@@ -1,4 +1,4 @@
-#include "la/zoom_icons.h"
+#include "gui/la/zoom_icons.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "gui/ui/application.h"
 
 #include <QApplication>
 #include <QFont>

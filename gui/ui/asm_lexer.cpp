@@ -1,11 +1,11 @@
-#include "ui/asm_lexer.h"
+#include "gui/ui/asm_lexer.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
 #include <QColor>
 
-#include "ui/code_font.h"
+#include "gui/ui/code_font.h"
 
 namespace edumac8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/code_font.h"
+#include "gui/ui/code_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ui/console_dialogs.h"
+#include "gui/ui/console_dialogs.h"
 
 #include <cstdio>
 

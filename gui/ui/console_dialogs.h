@@ -3,7 +3,7 @@
 // counts as cancelled, and the first such message marks the run as failed.
 #pragma once
 
-#include "ui/user_dialogs.h"
+#include "gui/ui/user_dialogs.h"
 
 namespace edumac8 {
 

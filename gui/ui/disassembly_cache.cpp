@@ -1,4 +1,4 @@
-#include "ui/disassembly_cache.h"
+#include "gui/ui/disassembly_cache.h"
 
 namespace edumac8 {
 

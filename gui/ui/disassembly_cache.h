@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

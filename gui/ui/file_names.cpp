@@ -1,4 +1,4 @@
-#include "ui/file_names.h"
+#include "gui/ui/file_names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

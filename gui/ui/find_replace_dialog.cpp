@@ -1,4 +1,4 @@
-#include "ui/find_replace_dialog.h"
+#include "gui/ui/find_replace_dialog.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,4 +1,4 @@
-#include "ui/status_line.h"
+#include "gui/ui/status_line.h"
 
 #include <QLabel>
 

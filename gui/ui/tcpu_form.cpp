@@ -1,4 +1,4 @@
-#include "ui/tcpu_form.h"
+#include "gui/ui/tcpu_form.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "asm/messages.h"
-#include "isa/disassembler.h"
-#include "ui/code_font.h"
+#include "core/asm/messages.h"
+#include "core/isa/disassembler.h"
+#include "gui/ui/code_font.h"
 
 namespace edumac8 {
 namespace {

@@ -7,8 +7,8 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
-#include "ui/disassembly_cache.h"
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
+#include "gui/ui/disassembly_cache.h"
 
 namespace edumac8 {
 

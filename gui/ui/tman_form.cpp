@@ -1,4 +1,4 @@
-#include "ui/tman_form.h"
+#include "gui/ui/tman_form.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -17,24 +17,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "asm/messages.h"
-#include "diagram/graphic_help_window.h"
-#include "diagram/structure_diagram.h"
-#include "fpga/tstruc_fpgaf.h"
-#include "guide/experiment_guide_windows.h"
-#include "guide/experiment_reader.h"
-#include "isa/instruction_set_window.h"
-#include "la/tla_form.h"
-#include "link/box_link.h"
-#include "link/link_status.h"
-#include "ui/status_line.h"
-#include "ui/tcpu_form.h"
-#include "ui/toolbar_icons.h"
-#include "ui/tsrc_form.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/run_lock.h"
-#include "views/trace_window.h"
+#include "core/asm/messages.h"
+#include "core/guide/experiment_reader.h"
+#include "core/link/box_link.h"
+#include "core/link/link_status.h"
+#include "gui/diagram/graphic_help_window.h"
+#include "gui/diagram/structure_diagram.h"
+#include "gui/fpga/tstruc_fpgaf.h"
+#include "gui/guide/experiment_guide_windows.h"
+#include "gui/isa/instruction_set_window.h"
+#include "gui/la/tla_form.h"
+#include "gui/ui/status_line.h"
+#include "gui/ui/tcpu_form.h"
+#include "gui/ui/toolbar_icons.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/run_lock.h"
+#include "gui/views/trace_window.h"
 
 namespace edumac8 {
 namespace {

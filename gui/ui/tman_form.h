@@ -9,10 +9,10 @@
 #include <QString>
 #include <memory>
 
-#include "guide/experiment_windows.h"
-#include "ui/user_dialogs.h"
-#include "ui/window_host.h"
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
+#include "gui/guide/experiment_windows.h"
+#include "gui/ui/user_dialogs.h"
+#include "gui/ui/window_host.h"
 
 class QAction;
 class QComboBox;

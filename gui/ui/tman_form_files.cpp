@@ -7,21 +7,21 @@
 #include <QProcess>
 #include <QTabWidget>
 
-#include "asm/messages.h"
-#include "isa/csv_export.h"
-#include "isa/ins_file.h"
-#include "isa/instruction_set_window.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "ui/file_names.h"
-#include "ui/status_line.h"
-#include "ui/tcpu_form.h"
-#include "ui/tman_form.h"
-#include "ui/tsrc_form.h"
-#include "vhdl/vhdl_generator.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/run_lock.h"
+#include "core/asm/messages.h"
+#include "core/isa/csv_export.h"
+#include "core/isa/ins_file.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+#include "core/vhdl/vhdl_generator.h"
+#include "gui/isa/instruction_set_window.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/status_line.h"
+#include "gui/ui/tcpu_form.h"
+#include "gui/ui/tman_form.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/run_lock.h"
 
 namespace edumac8 {
 namespace {

@@ -1,8 +1,8 @@
 // The main window's side of the FPGA board window: it is created hidden with the workbench,
 // shown by the toolbar, and its caption follows the link's status.
-#include "fpga/tstruc_fpgaf.h"
-#include "link/box_link.h"
-#include "ui/tman_form.h"
+#include "core/link/box_link.h"
+#include "gui/fpga/tstruc_fpgaf.h"
+#include "gui/ui/tman_form.h"
 
 namespace edumac8 {
 

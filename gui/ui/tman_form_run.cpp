@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "ui/tman_form.h"
-#include "ui/tsrc_form.h"
+#include "gui/ui/tman_form.h"
+#include "gui/ui/tsrc_form.h"
 
 namespace edumac8 {
 namespace {

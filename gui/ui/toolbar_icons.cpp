@@ -1,4 +1,4 @@
-#include "ui/toolbar_icons.h"
+#include "gui/ui/toolbar_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/tsrc_form.h"
+#include "gui/ui/tsrc_form.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -14,16 +14,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "asm/messages.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/text_codec.h"
-#include "ui/asm_lexer.h"
-#include "ui/code_font.h"
-#include "ui/file_names.h"
-#include "ui/find_replace_dialog.h"
-#include "ui/tman_form.h"
-#include "ui/user_dialogs.h"
+#include "core/asm/messages.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+#include "core/platform/text_codec.h"
+#include "gui/ui/asm_lexer.h"
+#include "gui/ui/code_font.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/find_replace_dialog.h"
+#include "gui/ui/tman_form.h"
+#include "gui/ui/user_dialogs.h"
 
 namespace edumac8 {
 namespace {

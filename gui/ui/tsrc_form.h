@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/text_codec.h"
-#include "workbench/workbench.h"
+#include "core/platform/text_codec.h"
+#include "core/workbench/workbench.h"
 
 class QLabel;
 class QMenu;

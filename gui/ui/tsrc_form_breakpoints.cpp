@@ -3,9 +3,9 @@
 // shows them, and floating copies show and change the same marks.
 #include <Qsci/qsciscintilla.h>
 
-#include "ui/tcpu_form.h"
-#include "ui/tman_form.h"
-#include "ui/tsrc_form.h"
+#include "gui/ui/tcpu_form.h"
+#include "gui/ui/tman_form.h"
+#include "gui/ui/tsrc_form.h"
 
 namespace edumac8 {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/user_dialogs.h"
+#include "gui/ui/user_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
-#include "ui/file_names.h"
+#include "gui/ui/file_names.h"
 
 namespace edumac8 {
 

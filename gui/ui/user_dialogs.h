@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "machine/host.h"
+#include "core/machine/host.h"
 
 class QWidget;
 

@@ -1,15 +1,15 @@
-#include "ui/window_host.h"
+#include "gui/ui/window_host.h"
 
 #include <QMetaObject>
 
-#include "asm/messages.h"
-#include "diagram/structure_diagram.h"
-#include "la/tla_form.h"
-#include "ui/file_names.h"
-#include "ui/tcpu_form.h"
-#include "ui/tman_form.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
+#include "core/asm/messages.h"
+#include "gui/diagram/structure_diagram.h"
+#include "gui/la/tla_form.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/tcpu_form.h"
+#include "gui/ui/tman_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
 
 namespace edumac8 {
 

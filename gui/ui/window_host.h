@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "machine/host.h"
+#include "core/machine/host.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "views/dump_grid_rules.h"
+#include "gui/views/dump_grid_rules.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace edumac8 {
 

@@ -1,4 +1,4 @@
-#include "views/error_box.h"
+#include "gui/views/error_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

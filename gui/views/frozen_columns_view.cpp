@@ -1,4 +1,4 @@
-#include "views/frozen_columns_view.h"
+#include "gui/views/frozen_columns_view.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

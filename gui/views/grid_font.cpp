@@ -1,4 +1,4 @@
-#include "views/grid_font.h"
+#include "gui/views/grid_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "views/grid_text_delegate.h"
+#include "gui/views/grid_text_delegate.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "views/memory_window.h"
+#include "gui/views/memory_window.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <mutex>
 
-#include "asm/messages.h"
-#include "machine/value_changes.h"
-#include "views/grid_font.h"
+#include "core/asm/messages.h"
+#include "core/machine/value_changes.h"
+#include "gui/views/grid_font.h"
 
 namespace edumac8 {
 

@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <bitset>
 
-#include "machine/machine_state.h"
-#include "views/dump_grid_rules.h"
-#include "views/error_box.h"
-#include "workbench/workbench.h"
+#include "core/machine/machine_state.h"
+#include "core/workbench/workbench.h"
+#include "gui/views/dump_grid_rules.h"
+#include "gui/views/error_box.h"
 
 class QMenu;
 class QPainter;

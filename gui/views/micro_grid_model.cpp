@@ -1,6 +1,6 @@
-#include "views/micro_grid_model.h"
+#include "gui/views/micro_grid_model.h"
 
-#include "isa/signal_hints.h"
+#include "core/isa/signal_hints.h"
 
 namespace edumac8 {
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "isa/grid_rows.h"
+#include "core/isa/grid_rows.h"
 
 namespace edumac8 {
 

@@ -1,6 +1,6 @@
-#include "views/micro_program_window.h"
+#include "gui/views/micro_program_window.h"
 
-#include "views/trace_window.h"
+#include "gui/views/trace_window.h"
 
 namespace edumac8 {
 

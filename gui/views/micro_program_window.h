@@ -3,7 +3,7 @@
 // the user edits uM.
 #pragma once
 
-#include "views/micro_word_window.h"
+#include "gui/views/micro_word_window.h"
 
 namespace edumac8 {
 

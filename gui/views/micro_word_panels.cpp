@@ -1,4 +1,4 @@
-#include "views/micro_word_panels.h"
+#include "gui/views/micro_word_panels.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "isa/signal_hints.h"
-#include "machine/micro_word.h"
-#include "machine/value_changes.h"
-#include "views/grid_font.h"
+#include "core/isa/signal_hints.h"
+#include "core/machine/micro_word.h"
+#include "core/machine/value_changes.h"
+#include "gui/views/grid_font.h"
 
 namespace edumac8 {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "views/micro_word_window.h"
+#include "gui/views/micro_word_window.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "views/frozen_columns_view.h"
-#include "views/grid_font.h"
-#include "views/grid_text_delegate.h"
-#include "views/run_lock.h"
+#include "gui/views/frozen_columns_view.h"
+#include "gui/views/grid_font.h"
+#include "gui/views/grid_text_delegate.h"
+#include "gui/views/run_lock.h"
 
 namespace edumac8 {
 namespace {

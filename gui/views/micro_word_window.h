@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "views/micro_grid_model.h"
-#include "views/micro_word_panels.h"
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
+#include "gui/views/micro_grid_model.h"
+#include "gui/views/micro_word_panels.h"
 
 class QTableView;
 

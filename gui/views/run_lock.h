@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "machine/execution_control.h"
+#include "core/machine/execution_control.h"
 
 namespace edumac8 {
 

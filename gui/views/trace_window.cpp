@@ -1,4 +1,4 @@
-#include "views/trace_window.h"
+#include "gui/views/trace_window.h"
 
 #include <algorithm>
 

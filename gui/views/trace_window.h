@@ -4,7 +4,7 @@
 // edit: a click puts them back.
 #pragma once
 
-#include "views/micro_word_window.h"
+#include "gui/views/micro_word_window.h"
 
 namespace edumac8 {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "asm/assembler.h"
+#include "core/asm/assembler.h"
 #include "support/assembly_fixture.h"
 
 namespace edumac8 {

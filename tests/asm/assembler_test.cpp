@@ -1,8 +1,8 @@
-#include "asm/assembler.h"
+#include "core/asm/assembler.h"
 
 #include <gtest/gtest.h>
 
-#include "asm/symbol_table.h"
+#include "core/asm/symbol_table.h"
 #include "support/assembly_fixture.h"
 
 namespace edumac8 {

@@ -1,4 +1,4 @@
-#include "asm/number_syntax.h"
+#include "core/asm/number_syntax.h"
 
 #include <gtest/gtest.h>
 

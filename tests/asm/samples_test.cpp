@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "core/workbench/workbench.h"
 #include "support/recording_host.h"
-#include "workbench/workbench.h"
 
 namespace edumac8 {
 namespace {

@@ -10,7 +10,6 @@
 namespace edumac8 {
 namespace {
 
-
 // Every command runs under a time limit: a hang shows as a failure (status 124), not as a
 // test that never ends.
 constexpr const char* kLimit = "timeout 60";

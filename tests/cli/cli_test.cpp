@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "cli/cli_fixture.h"
-#include "isa/ins_file.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/isa/ins_file.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 #include "support/machine_fixture.h"
 
 namespace edumac8 {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "cli/cli_fixture.h"
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

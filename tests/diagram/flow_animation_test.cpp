@@ -1,5 +1,5 @@
 // The structure diagram's picture tick by tick.
-#include "diagram/flow_animation.h"
+#include "core/diagram/flow_animation.h"
 
 #include <gtest/gtest.h>
 

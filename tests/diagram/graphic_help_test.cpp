@@ -1,5 +1,5 @@
 // The graphic help's pins, switches, indicators and its stepping through an experiment.
-#include "diagram/graphic_help.h"
+#include "core/diagram/graphic_help.h"
 
 #include <gtest/gtest.h>
 

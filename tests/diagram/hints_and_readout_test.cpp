@@ -1,8 +1,8 @@
 // The block hints, captions, lamps and remaining-steps bits of the structure diagram.
 #include <gtest/gtest.h>
 
-#include "diagram/diagram_readout.h"
-#include "diagram/signal_hints.h"
+#include "core/diagram/diagram_readout.h"
+#include "core/diagram/signal_hints.h"
 #include "support/machine_fixture.h"
 
 using namespace edumac8;

@@ -1,5 +1,5 @@
 // The bus network of the structure diagram and the routes found in it.
-#include "diagram/routes.h"
+#include "core/diagram/routes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Decoding a micro-word into the diagram's transfer and highlights.
-#include "diagram/transfer_decoding.h"
+#include "core/diagram/transfer_decoding.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "support/machine_fixture.h"
 
 using namespace edumac8;

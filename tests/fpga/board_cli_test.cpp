@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "cli/cli_fixture.h"
-#include "fpga/mode_file.h"
-#include "platform/file_io.h"
+#include "core/fpga/mode_file.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

@@ -1,13 +1,13 @@
 // The board model's rules: group names, placement, the 32 x 32 selection square, the test
 // mode's values, the caption by link state, what the dialogs make of typing, the geometry.
-#include "fpga/board_mode.h"
+#include "core/fpga/board_mode.h"
 
 #include <gtest/gtest.h>
 
-#include "fpga/board_caption.h"
-#include "fpga/board_random.h"
-#include "fpga/component_geometry.h"
-#include "fpga/typed_values.h"
+#include "core/fpga/board_caption.h"
+#include "core/fpga/board_random.h"
+#include "core/fpga/component_geometry.h"
+#include "core/fpga/typed_values.h"
 
 namespace edumac8 {
 namespace {

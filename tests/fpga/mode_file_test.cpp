@@ -1,6 +1,6 @@
 // The mode file: the writer to the byte, the reader's rules, and what it makes of files that
 // are cut short, damaged or written by hand.
-#include "fpga/mode_file.h"
+#include "core/fpga/mode_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

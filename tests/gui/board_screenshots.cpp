@@ -10,11 +10,11 @@
 #include <QTest>
 #include <cstdio>
 
-#include "fpga/board_area.h"
-#include "fpga/board_button.h"
-#include "fpga/tstruc_fpgaf.h"
+#include "gui/fpga/board_area.h"
+#include "gui/fpga/board_button.h"
+#include "gui/fpga/tstruc_fpgaf.h"
+#include "gui/ui/tman_form.h"
 #include "scripted_dialogs.h"
-#include "ui/tman_form.h"
 
 using namespace edumac8;
 

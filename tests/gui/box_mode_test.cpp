@@ -4,14 +4,14 @@
 
 #include <QTimer>
 
-#include "diagram/structure_diagram.h"
+#include "core/link/link_status.h"
+#include "gui/diagram/structure_diagram.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/trace_window.h"
 #include "gui_test_support.h"
-#include "link/link_status.h"
 #include "link/link_test_support.h"
-#include "ui/tsrc_form.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/trace_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

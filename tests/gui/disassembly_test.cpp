@@ -1,9 +1,9 @@
 // The disassembly window's address cache and scroll rules.
 #include <QTest>
 
+#include "gui/ui/disassembly_cache.h"
+#include "gui/ui/tcpu_form.h"
 #include "gui_test_support.h"
-#include "ui/disassembly_cache.h"
-#include "ui/tcpu_form.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

@@ -10,15 +10,15 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "fpga/board_area.h"
-#include "fpga/board_button.h"
-#include "fpga/board_images.h"
-#include "fpga/component_picture.h"
-#include "fpga/mode_file.h"
-#include "fpga/picture_combo_box.h"
-#include "fpga/tfled_set.h"
-#include "fpga/tfseg8_set.h"
-#include "fpga/tstruc_fpgaf.h"
+#include "core/fpga/mode_file.h"
+#include "gui/fpga/board_area.h"
+#include "gui/fpga/board_button.h"
+#include "gui/fpga/board_images.h"
+#include "gui/fpga/component_picture.h"
+#include "gui/fpga/picture_combo_box.h"
+#include "gui/fpga/tfled_set.h"
+#include "gui/fpga/tfseg8_set.h"
+#include "gui/fpga/tstruc_fpgaf.h"
 #include "gui_test_support.h"
 
 using namespace edumac8;

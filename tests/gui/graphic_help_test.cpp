@@ -8,9 +8,9 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "diagram/graphic_help_window.h"
+#include "core/platform/text_codec.h"
+#include "gui/diagram/graphic_help_window.h"
 #include "gui_test_support.h"
-#include "platform/text_codec.h"
 #include "recording_guide.h"
 
 using namespace edumac8;

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
+#include "gui/ui/tman_form.h"
 #include "scripted_dialogs.h"
-#include "ui/tman_form.h"
 
 namespace edumac8::test {
 

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/guide/jpeg_writer.h"
+#include "gui/guide/experiment_guide_windows.h"
+#include "gui/guide/tfex_jpg.h"
+#include "gui/guide/tfex_sel.h"
+#include "gui/guide/tfex_txt.h"
 #include "gui_test_support.h"
-#include "guide/experiment_guide_windows.h"
-#include "guide/jpeg_writer.h"
-#include "guide/tfex_jpg.h"
-#include "guide/tfex_sel.h"
-#include "guide/tfex_txt.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/link/box_link.h"
+#include "core/link/device_discovery.h"
+#include "gui/ui/status_line.h"
+#include "gui/ui/tsrc_form.h"
 #include "gui_test_support.h"
-#include "link/box_link.h"
-#include "link/device_discovery.h"
-#include "ui/status_line.h"
-#include "ui/tsrc_form.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

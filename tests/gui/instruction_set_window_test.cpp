@@ -1,4 +1,4 @@
-#include "isa/instruction_set_window.h"
+#include "gui/isa/instruction_set_window.h"
 
 #include <QComboBox>
 #include <QLabel>

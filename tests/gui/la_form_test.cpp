@@ -11,12 +11,12 @@
 #include <QWheelEvent>
 #include <mutex>
 
+#include "gui/la/tla_form.h"
+#include "gui/ui/code_font.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/trace_window.h"
 #include "gui_test_support.h"
-#include "la/tla_form.h"
 #include "la/vcd_reader.h"
-#include "ui/code_font.h"
-#include "views/micro_program_window.h"
-#include "views/trace_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

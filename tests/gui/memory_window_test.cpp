@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "views/dump_grid_rules.h"
+#include "gui/views/dump_grid_rules.h"
 #include "views_fixture.h"
 
 using namespace edumac8;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "guide/experiment_windows.h"
+#include "gui/guide/experiment_windows.h"
 
 namespace edumac8::test {
 

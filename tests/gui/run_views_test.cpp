@@ -8,13 +8,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include "gui/ui/tcpu_form.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/run_lock.h"
+#include "gui/views/trace_window.h"
 #include "gui_test_support.h"
-#include "ui/tcpu_form.h"
-#include "ui/tsrc_form.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/run_lock.h"
-#include "views/trace_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

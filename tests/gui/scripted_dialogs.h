@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <deque>
 
-#include "ui/user_dialogs.h"
+#include "gui/ui/user_dialogs.h"
 
 namespace edumac8::test {
 

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QMenu>
 
-#include "asm/messages.h"
+#include "core/asm/messages.h"
+#include "gui/ui/asm_lexer.h"
+#include "gui/ui/find_replace_dialog.h"
+#include "gui/ui/tsrc_form.h"
 #include "gui_test_support.h"
-#include "ui/asm_lexer.h"
-#include "ui/find_replace_dialog.h"
-#include "ui/tsrc_form.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

@@ -1,7 +1,7 @@
 // The structure diagram in the real workbench window: what the grab shows at drawing points
 // against the diagram's model, at two window sizes (and, run a second time, at scale factor 2),
 // through micro-steps of a sample, row selections, a run, the whole-bus button and clicks.
-#include "diagram/structure_diagram.h"
+#include "gui/diagram/structure_diagram.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,12 +10,12 @@
 #include <QTableView>
 #include <cmath>
 
-#include "diagram/graphic_help_window.h"
+#include "core/isa/micro_texts.h"
+#include "gui/diagram/graphic_help_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/trace_window.h"
 #include "gui_test_support.h"
-#include "isa/micro_texts.h"
 #include "recording_guide.h"
-#include "views/micro_program_window.h"
-#include "views/trace_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

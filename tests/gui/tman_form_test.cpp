@@ -12,19 +12,19 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "asm/messages.h"
+#include "core/asm/messages.h"
+#include "core/isa/disassembler.h"
+#include "core/isa/grid_rows.h"
+#include "core/link/box_link.h"
+#include "core/link/link_status.h"
+#include "core/platform/paths.h"
+#include "gui/isa/instruction_set_window.h"
+#include "gui/ui/tcpu_form.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/trace_window.h"
 #include "gui_test_support.h"
-#include "isa/disassembler.h"
-#include "isa/grid_rows.h"
-#include "isa/instruction_set_window.h"
-#include "link/box_link.h"
-#include "link/link_status.h"
-#include "platform/paths.h"
-#include "ui/tcpu_form.h"
-#include "ui/tsrc_form.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/trace_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/trace_window.h"
-#include "workbench/workbench.h"
+#include "core/workbench/workbench.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/trace_window.h"
 
 namespace edumac8::test {
 

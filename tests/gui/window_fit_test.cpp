@@ -9,9 +9,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "gui/ui/application.h"
+#include "gui/views/micro_program_window.h"
 #include "gui_test_support.h"
-#include "ui/application.h"
-#include "views/micro_program_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

@@ -13,17 +13,17 @@
 #include <QProcess>
 #include <QTableView>
 
-#include "asm/messages.h"
+#include "core/asm/messages.h"
+#include "core/machine/micro_word.h"
+#include "gui/ui/application.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/find_replace_dialog.h"
+#include "gui/ui/status_line.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/memory_window.h"
+#include "gui/views/micro_program_window.h"
+#include "gui/views/trace_window.h"
 #include "gui_test_support.h"
-#include "machine/micro_word.h"
-#include "ui/application.h"
-#include "ui/file_names.h"
-#include "ui/find_replace_dialog.h"
-#include "ui/status_line.h"
-#include "ui/tsrc_form.h"
-#include "views/memory_window.h"
-#include "views/micro_program_window.h"
-#include "views/trace_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

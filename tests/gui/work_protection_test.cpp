@@ -12,15 +12,15 @@
 #include <filesystem>
 #include <set>
 
-#include "asm/messages.h"
+#include "core/asm/messages.h"
+#include "core/isa/ins_file.h"
+#include "core/platform/paths.h"
+#include "gui/isa/instruction_set_window.h"
+#include "gui/ui/file_names.h"
+#include "gui/ui/status_line.h"
+#include "gui/ui/tsrc_form.h"
+#include "gui/views/micro_program_window.h"
 #include "gui_test_support.h"
-#include "isa/ins_file.h"
-#include "isa/instruction_set_window.h"
-#include "platform/paths.h"
-#include "ui/file_names.h"
-#include "ui/status_line.h"
-#include "ui/tsrc_form.h"
-#include "views/micro_program_window.h"
 
 using namespace edumac8;
 using namespace edumac8::test;

@@ -1,12 +1,12 @@
 // The EX.INI reader: the catalogue it builds, every error with its line, and the limits.
-#include "guide/experiment_reader.h"
+#include "core/guide/experiment_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

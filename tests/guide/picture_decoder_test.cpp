@@ -1,13 +1,13 @@
 // The picture decoder on every kind of file it meets: JPEG of each colour form, baseline and
 // progressive, Windows bitmaps of each depth, and broken or hostile files.
-#include "guide/picture_decoder.h"
+#include "core/guide/picture_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
-#include "guide/jpeg_writer.h"
+#include "core/guide/jpeg_writer.h"
 
 namespace edumac8 {
 namespace {

@@ -1,5 +1,5 @@
 // Where a catalogue's picture name leads on a file system that keeps letter case.
-#include "guide/picture_path.h"
+#include "core/guide/picture_path.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "guide/experiment_reader.h"
-#include "guide/picture_decoder.h"
-#include "guide/picture_path.h"
-#include "guide/pin_table.h"
-#include "machine/micro_word.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/guide/experiment_reader.h"
+#include "core/guide/picture_decoder.h"
+#include "core/guide/picture_path.h"
+#include "core/guide/pin_table.h"
+#include "core/machine/micro_word.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

@@ -1,5 +1,5 @@
 // The directory list of the Keil directory dialog.
-#include "install/directory_tree.h"
+#include "core/install/directory_tree.h"
 
 #include <gtest/gtest.h>
 

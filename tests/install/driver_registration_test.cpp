@@ -1,11 +1,11 @@
 // Registering debugger drivers into a Keil tree inside a fake Wine prefix, on real files.
-#include "install/driver_registration.h"
+#include "core/install/driver_registration.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "install/install_text.h"
-#include "platform/text_codec.h"
+#include "core/install/install_text.h"
+#include "core/platform/text_codec.h"
 #include "support/temp_tree.h"
 
 namespace edumac8::install {

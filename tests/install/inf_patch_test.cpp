@@ -1,5 +1,5 @@
 // The modem INF update on UTF-16 bytes and on files.
-#include "install/inf_patch.h"
+#include "core/install/inf_patch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // INSTALL.INI as a lab's file may be written: every line form, the error line numbers, the
 // table's bound and the language rule.
-#include "install/install_ini.h"
+#include "core/install/install_ini.h"
 
 #include <gtest/gtest.h>
 
-#include "install/install_text.h"
-#include "platform/text_codec.h"
+#include "core/install/install_text.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::install {
 namespace {

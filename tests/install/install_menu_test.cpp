@@ -1,9 +1,9 @@
 // The menu a lab sees: which entries are offered, from INSTALL.INI and the files beside it.
-#include "install/install_menu.h"
+#include "core/install/install_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 #include "support/temp_tree.h"
 
 namespace edumac8::install {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdio>
 
-#include "install/udev_rule.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/install/udev_rule.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 #include "support/temp_tree.h"
 
 namespace edumac8 {

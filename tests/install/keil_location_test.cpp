@@ -1,5 +1,5 @@
 // Finding Keil in Wine prefixes and naming its directory as Keil does.
-#include "install/keil_location.h"
+#include "core/install/keil_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The TOOLS.INI edit, byte for byte: only the new driver line and, in ARM sections, the CPU
 // lines change; every other byte, line end and letter case stays.
-#include "install/tools_ini.h"
+#include "core/install/tools_ini.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The box's USB access rule and the facts the USB entry shows about the machine.
 #include <gtest/gtest.h>
 
-#include "install/udev_rule.h"
-#include "install/usb_system_facts.h"
+#include "core/install/udev_rule.h"
+#include "core/install/usb_system_facts.h"
 #include "support/temp_tree.h"
 
 namespace edumac8::install {

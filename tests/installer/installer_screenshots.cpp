@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/platform/text_codec.h"
 #include "installer_fakes.h"
-#include "platform/text_codec.h"
 #include "support/temp_tree.h"
 #include "tdir_form.h"
 #include "tdriver_form.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "install/install_text.h"
-#include "install/udev_rule.h"
+#include "core/install/install_text.h"
+#include "core/install/udev_rule.h"
+#include "core/platform/text_codec.h"
 #include "installer_fakes.h"
-#include "platform/text_codec.h"
 #include "support/temp_tree.h"
 #include "tdir_form.h"
 #include "tdriver_form.h"

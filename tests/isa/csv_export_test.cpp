@@ -1,11 +1,11 @@
-#include "isa/csv_export.h"
+#include "core/isa/csv_export.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 #include "support/machine_fixture.h"
 
 namespace edumac8 {

@@ -1,4 +1,4 @@
-#include "isa/disassembler.h"
+#include "core/isa/disassembler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "isa/ins_file.h"
+#include "core/isa/ins_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "machine/machine.h"
-#include "platform/file_io.h"
+#include "core/machine/machine.h"
+#include "core/platform/file_io.h"
 
 namespace edumac8 {
 namespace {

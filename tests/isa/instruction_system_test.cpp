@@ -1,10 +1,10 @@
-#include "isa/instruction_system.h"
+#include "core/isa/instruction_system.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "machine/micro_word.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8 {
 namespace {
@@ -15,9 +15,9 @@ struct IsaFixture : ::testing::Test {
   void SetUp() override { isa.LoadDefaults(uM); }
 
   int KeywordsNamed(const std::string& name) const {
-    return static_cast<int>(std::count_if(
-        isa.keywords.entries.begin(), isa.keywords.entries.begin() + isa.keywords.size,
-        [&](const KeywordEntry& k) { return k.name == name; }));
+    return static_cast<int>(std::count_if(isa.keywords.entries.begin(),
+                                          isa.keywords.entries.begin() + isa.keywords.size,
+                                          [&](const KeywordEntry& k) { return k.name == name; }));
   }
   const KeywordEntry* Keyword(const std::string& spelling) const {
     for (int i = 0; i < isa.keywords.size; ++i)
@@ -50,10 +50,11 @@ TEST_F(IsaFixture, MovHasOneKeywordAndEightForms) {
   ASSERT_NE(mov, nullptr);
   EXPECT_EQ(KeywordsNamed("MOV"), 1);
   const OperandFormGrid& g = isa.OperandFormTable[mov->value];
-  const struct { int k1, k2, op; } kForms[] = {{OpA, OpReg, 0x70},    {OpA, OpIndirect, 0x74},
-                                               {OpA, OpMem, 0x78},    {OpA, OpImm, 0x7C},
-                                               {OpReg, OpA, 0x80},    {OpIndirect, OpA, 0x84},
-                                               {OpMem, OpA, 0x88},    {OpReg, OpImm, 0x8C}};
+  const struct {
+    int k1, k2, op;
+  } kForms[] = {{OpA, OpReg, 0x70}, {OpA, OpIndirect, 0x74}, {OpA, OpMem, 0x78},
+                {OpA, OpImm, 0x7C}, {OpReg, OpA, 0x80},      {OpIndirect, OpA, 0x84},
+                {OpMem, OpA, 0x88}, {OpReg, OpImm, 0x8C}};
   int defined = 0;
   for (const auto& row : g)
     for (const OperandForm& cell : row) defined += cell.defined;
@@ -98,7 +99,8 @@ TEST_F(IsaFixture, ModificationRules) {
       {1, "A", 0, 0, nullptr},
       {1, "LONGNAME9", OpA, 0, nullptr},
       {4, "ADD", OpA, OpReg, nullptr},  // its own row
-      {kFetchEntry, "XX", 0, 0, "实验机占用，不可修改。复位后，所有寄存器清0，首先执行 _FATCH_ 指令取指"},
+      {kFetchEntry, "XX", 0, 0,
+       "实验机占用，不可修改。复位后，所有寄存器清0，首先执行 _FATCH_ 指令取指"},
   };
   for (const Case& c : kCases) {
     InstructionSystem fresh;

@@ -1,8 +1,8 @@
-#include "isa/micro_texts.h"
+#include "core/isa/micro_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "isa/grid_rows.h"
+#include "core/isa/grid_rows.h"
 #include "support/machine_fixture.h"
 
 namespace edumac8 {
@@ -94,7 +94,8 @@ TEST(GridRows, TraceRowOfAnInterruptEntryShowsTheInterruptCode) {
 
 TEST(GridRows, InstructionSetRows) {
   InstructionSystem isa;
-  EXPECT_EQ(InstrGridRowOf(isa, 4), (InstrGridRow{"ADD      A, R?", "000100xx    10 - 13", "", "", ""}));
+  EXPECT_EQ(InstrGridRowOf(isa, 4),
+            (InstrGridRow{"ADD      A, R?", "000100xx    10 - 13", "", "", ""}));
   EXPECT_EQ(InstrGridRowOf(isa, 0x8C / 4)[2], "II");
   EXPECT_EQ(InstrGridRowOf(isa, 0x8C / 4)[3], "");
   EXPECT_EQ(InstrGridRowOf(isa, 1), (InstrGridRow{"", "000001xx    04 - 07", "", "", "未使用"}));

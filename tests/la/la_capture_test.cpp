@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "alloc_counter.h"
-#include "la/la_samples.h"
+#include "core/la/la_samples.h"
 #include "support/machine_fixture.h"
 
 namespace edumac8 {

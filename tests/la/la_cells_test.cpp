@@ -1,6 +1,6 @@
 // Rows in cells: what a cell says about its samples at each zoom, where the bus values go, and
 // that the cell list holds a row of any width.
-#include "la/la_cells.h"
+#include "core/la/la_cells.h"
 
 #include <gtest/gtest.h>
 

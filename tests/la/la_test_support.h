@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "la/la_samples.h"
+#include "core/la/la_samples.h"
 
 namespace edumac8::test {
 

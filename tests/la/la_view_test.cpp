@@ -1,6 +1,6 @@
 // The analyser window's state: zoom buttons, "Zoom All", the zoom box, the cursor, the name
 // column and which record the cursor designates.
-#include "la/la_view.h"
+#include "core/la/la_view.h"
 
 #include <gtest/gtest.h>
 

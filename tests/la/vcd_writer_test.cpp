@@ -1,6 +1,6 @@
 // The dumps read back: names, widths, every value at every time, the closing stamp, nothing
 // repeated, in both forms.
-#include "la/vcd_writer.h"
+#include "core/la/vcd_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 #include "support/machine_fixture.h"
 #include "vcd_reader.h"
 

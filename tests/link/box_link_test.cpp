@@ -1,5 +1,5 @@
 // The connection step and box-mode execution against the software box over a pseudo-terminal.
-#include "link/box_link.h"
+#include "core/link/box_link.h"
 
 #include <gtest/gtest.h>
 

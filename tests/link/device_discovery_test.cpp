@@ -1,4 +1,4 @@
-#include "link/device_discovery.h"
+#include "core/link/device_discovery.h"
 
 #include <gtest/gtest.h>
 

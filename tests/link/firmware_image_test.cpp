@@ -1,4 +1,4 @@
-#include "link/firmware_image.h"
+#include "core/link/firmware_image.h"
 
 #include <gtest/gtest.h>
 

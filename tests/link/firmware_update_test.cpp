@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "link/firmware_image.h"
+#include "core/link/firmware_image.h"
 #include "link_test_support.h"
 
 namespace edumac8 {

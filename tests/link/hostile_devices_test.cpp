@@ -9,7 +9,7 @@
 
 #include <future>
 
-#include "link/firmware_image.h"
+#include "core/link/firmware_image.h"
 #include "link_test_support.h"
 
 namespace edumac8 {

@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <termios.h>
 
+#include "core/platform/file_io.h"
 #include "link_test_support.h"
-#include "platform/file_io.h"
 
 namespace edumac8 {
 namespace {

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "link/box_link.h"
-#include "workbench/workbench.h"
+#include "core/link/box_link.h"
+#include "core/workbench/workbench.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "link/port_rules.h"
+#include "core/link/port_rules.h"
 
 #include <gtest/gtest.h>
 

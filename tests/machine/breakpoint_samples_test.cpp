@@ -9,10 +9,10 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
+#include "core/workbench/workbench.h"
 #include "support/recording_host.h"
-#include "workbench/workbench.h"
 
 namespace edumac8 {
 namespace {

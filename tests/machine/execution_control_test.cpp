@@ -1,4 +1,4 @@
-#include "machine/execution_control.h"
+#include "core/machine/execution_control.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST_F(ControlFixture, StepStopsAfterFourMicroStepsWithoutAFetch) {
 
 TEST_F(ControlFixture, HistoryKeepsTheLast256Records) {
   d.Load({0x7C, 0x01, 0x1C, 0x01, 0xAC, 0x02});  // MOV A,#1; loop: ADD A,#1; JMP loop
-  std::vector<MachineState> after;  // after[k] = state after micro-step k
+  std::vector<MachineState> after;               // after[k] = state after micro-step k
   after.push_back(d.m.state);
   for (int k = 1; k <= 300; ++k) {
     control.DoMicroStep();
@@ -58,9 +58,9 @@ TEST_F(ControlFixture, GotoPcPointsTheViewsAtTheSourceLine) {
   control.SourcePath = "/tmp/P.ASM";
   program.lines = {{0x04, SourceLine{1, 7}}};
   control.GotoPC(0x04, kProgramCounterMark);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"UpdateButtons", "ShowDisassemblyAt 4",
-                                                  "OpenSource /tmp/P.ASM:7 mark 14",
-                                                  "ShowDisassemblyAt 4"}));
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"UpdateButtons", "ShowDisassemblyAt 4",
+                                      "OpenSource /tmp/P.ASM:7 mark 14", "ShowDisassemblyAt 4"}));
 }
 
 TEST_F(ControlFixture, GotoPcWithoutALineShowsTheAddressTwiceUnlessZero) {
@@ -74,10 +74,10 @@ TEST_F(ControlFixture, GotoPcWithoutALineShowsTheAddressTwiceUnlessZero) {
 
 TEST_F(ControlFixture, TraceRefreshesTheViewsInOrder) {
   control.Trace();
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"DecodeTransfer", "RepaintMemory",
-                                                  "RefreshMicroViews", "BuildLAChannels",
-                                                  "RefreshDiagram", "UpdateButtons",
-                                                  "ShowDisassemblyAt 0"}));
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"DecodeTransfer", "RepaintMemory", "RefreshMicroViews",
+                                      "BuildLAChannels", "RefreshDiagram", "UpdateButtons",
+                                      "ShowDisassemblyAt 0"}));
   EXPECT_TRUE(control.AnimationEnabled);
 }
 
@@ -257,8 +257,7 @@ TEST(BoxMode, DerivedFieldsOfTheStateReply) {
   control.DoMicroStep();
   EXPECT_EQ(m.state[Field::ABUS], 0x20) << "MAR wins when both drive the address bus";
   EXPECT_EQ(m.state[Field::IBUS], 0xB8) << "the first step with IACK is the entry";
-  EXPECT_EQ(m.state[Field::STATUS] & (status::ICOE | status::PCInc | status::ELPC),
-            status::PCInc);
+  EXPECT_EQ(m.state[Field::STATUS] & (status::ICOE | status::PCInc | status::ELPC), status::PCInc);
   EXPECT_TRUE(m.InstrFetched);
   EXPECT_EQ(m.InstrAddr, 0x10u);
   EXPECT_EQ(box.pulses, 1);

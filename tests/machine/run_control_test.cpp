@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "machine/execution_control.h"
+#include "core/machine/execution_control.h"
 #include "support/machine_fixture.h"
 #include "support/recording_host.h"
 

@@ -1,4 +1,4 @@
-#include "machine/trace_history.h"
+#include "core/machine/trace_history.h"
 
 #include <gtest/gtest.h>
 

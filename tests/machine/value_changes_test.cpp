@@ -1,4 +1,4 @@
-#include "machine/value_changes.h"
+#include "core/machine/value_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/file_io.h"
 #include "manual/radical_ideographs.h"
-#include "platform/file_io.h"
 
 namespace edumac8 {
 namespace {

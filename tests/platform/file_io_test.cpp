@@ -1,6 +1,6 @@
 // Reads that refuse what is not a plain bounded file, and saves that keep links, permissions
 // and old contents.
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/paths.h"
+#include "core/platform/paths.h"
 #include "support/temp_tree.h"
 
 namespace edumac8 {

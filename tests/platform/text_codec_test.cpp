@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "core/platform/text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,13 @@ TEST(TextCodec, RoundTripsChineseText) {
 }
 
 TEST(TextCodec, UnencodableAndUndecodableBytesAreReplaced) {
-  EXPECT_EQ(Utf8ToGb2312("a\xF0\x9F\x98\x80" "b"), "a?b");
-  EXPECT_EQ(Gb2312ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf8ToGb2312("a\xF0\x9F\x98\x80"
+                         "b"),
+            "a?b");
+  EXPECT_EQ(Gb2312ToUtf8("a\xFF"
+                         "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   const std::string lines[] = {"Sep=;", "x"};
   EXPECT_EQ(EncodeTextFile(lines, 2), "Sep=;\r\nx\r\n");
 }

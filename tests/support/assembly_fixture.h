@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "asm/assembler.h"
-#include "machine/machine.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/asm/assembler.h"
+#include "core/machine/machine.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8::test {
 

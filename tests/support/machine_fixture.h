@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "isa/instruction_system.h"
-#include "machine/machine.h"
+#include "core/isa/instruction_system.h"
+#include "core/machine/machine.h"
 
 namespace edumac8::test {
 

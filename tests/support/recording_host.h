@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host.h"
+#include "core/machine/host.h"
 
 namespace edumac8::test {
 

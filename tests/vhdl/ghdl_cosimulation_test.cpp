@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/micro_word.h"
-#include "platform/file_io.h"
-#include "vhdl/vhdl_generator.h"
-#include "workbench/workbench.h"
+#include "core/machine/micro_word.h"
+#include "core/platform/file_io.h"
+#include "core/vhdl/vhdl_generator.h"
+#include "core/workbench/workbench.h"
 
 namespace edumac8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "vhdl/vhdl_generator.h"
+#include "core/vhdl/vhdl_generator.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "isa/default_system.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
+#include "core/isa/default_system.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 
 namespace edumac8 {
 namespace {

@@ -1,6 +1,6 @@
 #include "experiments.h"
 
-#include "machine/micro_word.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8::pictures {
 namespace {

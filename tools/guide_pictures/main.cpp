@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "block_pictures.h"
+#include "core/guide/experiment_reader.h"
+#include "core/guide/jpeg_writer.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
 #include "experiments.h"
-#include "guide/experiment_reader.h"
-#include "guide/jpeg_writer.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
 #include "schematic_pictures.h"
 #include "timing_pictures.h"
 

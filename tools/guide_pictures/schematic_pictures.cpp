@@ -5,8 +5,8 @@
 #include <map>
 
 #include "canvas.h"
-#include "guide/pin_table.h"
-#include "machine/micro_word.h"
+#include "core/guide/pin_table.h"
+#include "core/machine/micro_word.h"
 
 namespace edumac8::pictures {
 namespace {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "guide/experiment.h"
+#include "core/guide/experiment.h"
 
 namespace edumac8::pictures {
 

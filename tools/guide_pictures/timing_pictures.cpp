@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "canvas.h"
-#include "machine/host.h"
-#include "platform/file_io.h"
-#include "platform/text_codec.h"
-#include "workbench/workbench.h"
+#include "core/machine/host.h"
+#include "core/platform/file_io.h"
+#include "core/platform/text_codec.h"
+#include "core/workbench/workbench.h"
 
 namespace edumac8::pictures {
 namespace {

@@ -6,9 +6,9 @@
 #include <QString>
 #include <vector>
 
+#include "core/guide/experiment.h"
+#include "core/machine/machine.h"
 #include "experiments.h"
-#include "guide/experiment.h"
-#include "machine/machine.h"
 
 namespace edumac8::pictures {
 
