@@ -5,12 +5,12 @@
 #include "core/asm/assemble_error.h"
 #include "core/asm/line_map.h"
 #include "core/asm/line_records.h"
-#include "core/asm/messages.h"
 #include "core/asm/scanner.h"
 #include "core/asm/symbol_table.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/text/messages.h"
 
 namespace edumac8 {
 
@@ -494,7 +494,8 @@ void AssemblerTables::CheckUndefinedNames() {
       std::optional<SourceLine> found;
       for (int back = 1; back <= 4 && !found; ++back)
         if (site >= back) found = map.AddressToLine(site - back);
-      std::string text = "错误 353: " + MessageText(353) + Gb2312ToUtf8(s.name);
+      std::string text = "错误 " + std::to_string(msg::kUndefinedSymbol) + ": " +
+                         MessageText(msg::kUndefinedSymbol) + Gb2312ToUtf8(s.name);
       if (found) {
         text = "行: " + std::to_string(found->line) + ", " + text;
         errorLine = found->line;
@@ -530,7 +531,7 @@ bool AssemblerTables::Assemble(const std::string& requested) {
   try {
     // A file no source reaches in size is refused before it is read, as a missing one is.
     if (!FileReadable(path) || RegularFileSize(path) > kMaxInputFileBytes)
-      throw EAssembleException(102, " " + path);
+      throw EAssembleException(msg::kReadFileError, " " + path);
     // A source named like its own listing or image would be overwritten by it.
     for (const std::string& derived : {listPath, imagePath})
       if (SameFile(path, derived)) return WriteFailure(derived);
@@ -544,7 +545,7 @@ bool AssemblerTables::Assemble(const std::string& requested) {
     scanner_.Open(text);
     Pass1();
   } catch (const EAssembleException& e) {
-    errorLine = e.number == 102 ? 0 : scanner_.current().line;
+    errorLine = e.number == msg::kReadFileError ? 0 : scanner_.current().line;
     errorText = ErrorTextOf(errorLine, e.number, e.detail);
     return false;
   }

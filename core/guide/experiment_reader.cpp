@@ -1,8 +1,8 @@
 #include "core/guide/experiment_reader.h"
 
-#include "core/asm/messages.h"
 #include "core/platform/file_io.h"
 #include "core/platform/text_codec.h"
+#include "core/text/messages.h"
 
 namespace edumac8 {
 namespace {

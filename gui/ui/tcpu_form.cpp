@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "core/asm/messages.h"
 #include "core/isa/disassembler.h"
+#include "core/text/messages.h"
 #include "gui/ui/code_font.h"
 
 namespace edumac8 {
@@ -54,7 +54,7 @@ void DrawBreakpoint(QPainter& p, const QRect& cell) {
 TCPUForm::TCPUForm(Workbench& workbench, QWidget* parent)
     : QAbstractScrollArea(parent), workbench_(workbench) {
   setObjectName("TCPUForm");
-  setWindowTitle(QString::fromStdString(MessageText(861)));
+  setWindowTitle(QString::fromStdString(MessageText(msg::kDisassembly)));
   viewport()->setObjectName("DASMemo");
   setFont(CodeFont());
   setFrameShape(QFrame::NoFrame);

@@ -17,10 +17,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/asm/messages.h"
 #include "core/guide/experiment_reader.h"
 #include "core/link/box_link.h"
 #include "core/link/link_status.h"
+#include "core/text/messages.h"
 #include "gui/diagram/graphic_help_window.h"
 #include "gui/diagram/structure_diagram.h"
 #include "gui/fpga/tstruc_fpgaf.h"

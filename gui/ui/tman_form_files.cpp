@@ -7,11 +7,11 @@
 #include <QProcess>
 #include <QTabWidget>
 
-#include "core/asm/messages.h"
 #include "core/isa/csv_export.h"
 #include "core/isa/ins_file.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
+#include "core/text/messages.h"
 #include "core/vhdl/vhdl_generator.h"
 #include "gui/isa/instruction_set_window.h"
 #include "gui/ui/file_names.h"
@@ -76,7 +76,7 @@ void TMANForm::New1Click() {
 }
 
 void TMANForm::OpenFile1Click() {
-  const QString path = dialogs_->OpenFileName(this, Msg(125), kSourceFilter, QString());
+  const QString path = dialogs_->OpenFileName(this, Msg(msg::kOpenFile), kSourceFilter, QString());
   if (!path.isEmpty()) OpenFile(path);
 }
 
@@ -113,7 +113,7 @@ void TMANForm::OpenFile(const QString& path) {
 }
 
 bool TMANForm::SaveAs(TSRCForm& editor) {
-  const QString title = Msg(126) + ' ' + editor.FileName() + ' ' + Msg(146);
+  const QString title = Msg(msg::kSaveFile) + ' ' + editor.FileName() + ' ' + Msg(msg::kAs);
   QString path = dialogs_->SaveFileName(this, title, ".ASM|*.ASM", editor.FileName());
   if (path.isEmpty()) return false;
   // The assembler looks for NAME.ASM when given NAME, so the file gets that name.
@@ -221,7 +221,7 @@ void TMANForm::OpenSource(const QString& path, int line, int mark, int column) {
 void TMANForm::Manual1Click() {
   const QString path = PathText(workbench_.HelpDir() + "EDUMAC8.PDF");
   if (!FileReadable(PathBytes(path))) {
-    dialogs_->Information(this, Msg(102) + DisplayPath(path));
+    dialogs_->Information(this, Msg(msg::kReadFileError) + DisplayPath(path));
     return;
   }
   QProcess::startDetached("xdg-open", {path});

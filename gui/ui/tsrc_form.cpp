@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/asm/messages.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/text/messages.h"
 #include "gui/ui/asm_lexer.h"
 #include "gui/ui/code_font.h"
 #include "gui/ui/file_names.h"
@@ -555,7 +555,7 @@ void TSRCForm::Save1Click() { main_.SaveFile1Click(); }
 // A copy has no file of its own: saving it asks where, so its text is never lost.
 bool TSRCForm::SaveCopyAs() {
   const QString path = main_.Dialogs().SaveFileName(
-      this, QString::fromStdString(MessageText(126)) + ' ' + windowTitle(), ".ASM|*.ASM",
+      this, QString::fromStdString(MessageText(msg::kSaveFile)) + ' ' + windowTitle(), ".ASM|*.ASM",
       fileName_);
   if (path.isEmpty()) return false;
   if (SaveToFile(path)) return true;
@@ -565,7 +565,7 @@ bool TSRCForm::SaveCopyAs() {
 
 bool TSRCForm::QuerySave() {
   if (!Modified()) return true;
-  QString question = QString::fromStdString(MessageText(798));
+  QString question = QString::fromStdString(MessageText(msg::kSaveModifiedQuestion));
   question.replace("%s", windowTitle());
   switch (main_.Dialogs().Question(this, question)) {
     case Answer::Cancel:

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "core/asm/messages.h"
+#include "core/text/messages.h"
 #include "gui/diagram/structure_diagram.h"
 #include "gui/la/tla_form.h"
 #include "gui/ui/file_names.h"
@@ -58,7 +58,8 @@ void WindowHost::OpenSource(const std::string& path, int line, int mark, int col
 Answer WindowHost::AskReassemble() {
   TMANForm* form = form_.load();
   if (!form) return Answer::Cancel;
-  return form->Dialogs().Question(form, QString::fromStdString(MessageText(784)));
+  return form->Dialogs().Question(form,
+                                  QString::fromStdString(MessageText(msg::kReassembleQuestion)));
 }
 
 void WindowHost::Make() {

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <mutex>
 
-#include "core/asm/messages.h"
 #include "core/machine/value_changes.h"
+#include "core/text/messages.h"
 #include "gui/views/grid_font.h"
 
 namespace edumac8 {
@@ -258,7 +258,7 @@ void TDataF::Commit() {
   AbandonEdit();
   const std::optional<std::uint8_t> value = ParseDumpEntry(typed.toStdString());
   if (!value) {
-    errorBox_(QString::fromStdString(MessageText(308)) + " \"" + typed + "\"");
+    errorBox_(QString::fromStdString(MessageText(msg::kIllegalCharacter)) + " \"" + typed + "\"");
     return;
   }
   Machine& m = workbench_.machine;
@@ -299,9 +299,10 @@ void TDataF::DmpGridMouseMove(DumpCell cell) {
 void TDataF::DmpGridMouseUp(DumpCell cell) { DmpGridMouseMove(cell); }
 
 void TDataF::DmpMenuPopup() {
-  menu_->findChild<QAction*>("Change")->setText(QString::fromStdString(MessageText(614)));
+  menu_->findChild<QAction*>("Change")->setText(QString::fromStdString(MessageText(msg::kModify)));
   for (QAction* action : menu_->actions())
-    if (action->objectName() == "ShowAs") action->setText(QString::fromStdString(MessageText(864)));
+    if (action->objectName() == "ShowAs")
+      action->setText(QString::fromStdString(MessageText(msg::kShowAs)));
   findChild<QAction*>("ShowAsByte")->setChecked(true);
 }
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QMenu>
 
-#include "core/asm/messages.h"
+#include "core/text/messages.h"
 #include "gui/ui/asm_lexer.h"
 #include "gui/ui/find_replace_dialog.h"
 #include "gui/ui/tsrc_form.h"

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "core/asm/messages.h"
 #include "core/isa/disassembler.h"
 #include "core/isa/grid_rows.h"
 #include "core/link/box_link.h"
 #include "core/link/link_status.h"
 #include "core/platform/paths.h"
+#include "core/text/messages.h"
 #include "gui/isa/instruction_set_window.h"
 #include "gui/ui/tcpu_form.h"
 #include "gui/ui/tsrc_form.h"

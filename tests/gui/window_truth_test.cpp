@@ -13,8 +13,8 @@
 #include <QProcess>
 #include <QTableView>
 
-#include "core/asm/messages.h"
 #include "core/machine/micro_word.h"
+#include "core/text/messages.h"
 #include "gui/ui/application.h"
 #include "gui/ui/file_names.h"
 #include "gui/ui/find_replace_dialog.h"

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <set>
 
-#include "core/asm/messages.h"
 #include "core/isa/ins_file.h"
 #include "core/platform/paths.h"
+#include "core/text/messages.h"
 #include "gui/isa/instruction_set_window.h"
 #include "gui/ui/file_names.h"
 #include "gui/ui/status_line.h"

@@ -1,4 +1,4 @@
-#include "core/asm/messages.h"
+#include "core/text/messages.h"
 
 #include <algorithm>
 #include <iterator>
