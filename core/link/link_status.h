@@ -1,4 +1,5 @@
-// The status texts of the link, shown after the product title in the captions.
+// The status texts of the link: after the product title in the main window's caption, and in
+// the FPGA board window's caption, which words some of them its own way.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,9 @@ namespace edumac8 {
 inline constexpr const char* kNotConnectedText = " 未连接 EDUMAC8 实验仪";
 
 struct LinkStatus {
-  std::string text;
-  bool simulate = true;  // the workbench keeps its own engine (false: Simulation unchanged)
+  std::string text;       // the main window's words
+  std::string boardText;  // the board window's words
+  bool simulate = true;   // the workbench keeps its own engine (false: Simulation unchanged)
 };
 
 // The status of a connected box by its configuration; the rows are tried top to bottom.
