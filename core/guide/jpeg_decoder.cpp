@@ -1,14 +1,5 @@
-// JPEG through libjpeg. libjpeg reports a fatal error by calling error_exit, whose default
-// ends the process; ours jumps back to the decoding function, which then refuses the picture.
-// The jump crosses only libjpeg's C frames: everything with a destructor lives in the caller.
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
-
-// clang-format off: jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-// clang-format on
-
+// JPEG through libjpeg (errors: see jpeg_errors.h).
+#include "core/guide/jpeg_errors.h"
 #include "core/guide/picture_decoder.h"
 
 namespace edumac8 {
@@ -20,21 +11,9 @@ constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
 // Real progressive pictures have about ten scans; a hostile one can repeat scans without end.
 constexpr int kMaxScans = 1000;
 
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpBack(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-// Warnings (a truncated file, for one) go nowhere: the picture is shown as far as it goes.
-void Quiet(j_common_ptr) {}
-
 void LimitScans(j_common_ptr cinfo) {
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->input_scan_number > kMaxScans) JumpBack(cinfo);
+  if (d->input_scan_number > kMaxScans) JpegFail(cinfo);
 }
 
 void StoreRow(const jpeg_decompress_struct& cinfo, bool adobeInverted, const JSAMPLE* in,
@@ -64,11 +43,9 @@ void StoreRow(const jpeg_decompress_struct& cinfo, bool adobeInverted, const JSA
 // Returns false when libjpeg refused the data.
 bool Decode(const std::string_view bytes, Picture& picture) {
   jpeg_decompress_struct cinfo;
-  ErrorManager errors;
+  JpegErrors errors;
   jpeg_progress_mgr progress;
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = JumpBack;
-  errors.pub.output_message = Quiet;
+  cinfo.err = UseJpegErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;

@@ -1,28 +1,12 @@
-// libjpeg's fatal errors end in error_exit; ours jumps back here (see jpeg_decoder.cpp).
+// JPEG through libjpeg (errors: see jpeg_errors.h).
 #include "core/guide/jpeg_writer.h"
 
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 
-// clang-format off: jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-// clang-format on
+#include "core/guide/jpeg_errors.h"
 
 namespace edumac8 {
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpBack(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-void Quiet(j_common_ptr) {}
 
 // One scan line in the colour form the options ask for. CMYK is written as Adobe's programs
 // write it: inverted, with the Adobe marker (libjpeg writes the marker for CMYK).
@@ -51,10 +35,8 @@ void ConvertRow(const Picture& picture, int y, JpegOptions::Colour colour, JSAMP
 bool Encode(const Picture& picture, const JpegOptions& options, unsigned char** data,
             unsigned long* size) {
   jpeg_compress_struct cinfo;
-  ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = JumpBack;
-  errors.pub.output_message = Quiet;
+  JpegErrors errors;
+  cinfo.err = UseJpegErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&cinfo);
     return false;
