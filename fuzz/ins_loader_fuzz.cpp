@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Fill(bytes);
   InstructionSystem isa;
   MicroProgram uM{};
-  const std::optional<std::string> error = LoadInsFile(file.Path(), isa, uM);
+  const std::optional<edumac8::Error> error = LoadInsFile(file.Path(), isa, uM);
   for (const InstrEntry& e : isa.InstrTable)
     Check(!HasControlCharacter(e.mnemonic) && !HasControlCharacter(e.comment));
   if (error) return 0;

@@ -85,10 +85,12 @@ int BoardCommand(const std::vector<std::string>& words) {
   const BoardArgs args = ParseBoardArgs(words);
   BoardMode mode;
   if (args.file) {
-    if (const auto error = OpenModeFile(WithModeExtension(*args.file), mode)) throw Failure(*error);
+    if (const auto error = OpenModeFile(WithModeExtension(*args.file), mode))
+      throw Failure(ErrorText(*error));
   }
   if (args.save) {
-    if (!SaveModeFile(WithModeExtension(*args.save), mode)) throw Failure(kModeWriteError);
+    if (const auto error = SaveModeFile(WithModeExtension(*args.save), mode))
+      throw Failure(ErrorText(*error));
     return 0;
   }
   PrintMode(mode);

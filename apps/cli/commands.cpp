@@ -101,7 +101,7 @@ int InsSaveCommand(const Args& args) {
   Session session(args);
   const std::string& path = OnePath(args, "one FILE.INS");
   if (auto error = SaveInsFile(path, session.workbench.isa, session.workbench.machine.uM))
-    throw Failure(*error);
+    throw Failure(ErrorText(*error));
   return 0;
 }
 
@@ -121,7 +121,8 @@ int ExportCommand(const Args& args) {
   Session session(args);
   if (args.positional.size() == 3) LoadAndExecute(session, args, args.positional[2]);
   Workbench& wb = session.workbench;
-  if (auto error = ExportCsv(kind, args.positional[1], wb.isa, wb.machine)) throw Failure(*error);
+  if (auto error = ExportCsv(kind, args.positional[1], wb.isa, wb.machine))
+    throw Failure(ErrorText(*error));
   return 0;
 }
 

@@ -5,7 +5,6 @@
 
 #include "cli.h"
 #include "core/guide/experiment_reader.h"
-#include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 
@@ -53,10 +52,10 @@ int GuideCommand(const Args& args) {
     throw UsageError("guide takes at most one EX.INI and --dump");
   const std::string path =
       args.positional.empty() ? HomeDirOf(ProgramPath()) + "HELP/EX.INI" : args.positional[0];
-  const std::optional<std::string> file = FileReadable(path) ? ReadWholeFile(path) : std::nullopt;
-  if (!file) throw Failure("读文件错: " + path);
   ExperimentCatalogue catalogue;
-  const std::optional<CatalogueError> error = ParseExperiments(*file, catalogue);
+  // What a catalogue with an error holds up to it is listed all the same.
+  const std::optional<Error> error = ReadExperimentFile(path, catalogue);
+  if (error && error->kind != ErrorKind::Format) throw Failure(ErrorText(*error));
   for (int n = 1; n <= catalogue.ExpCount(); ++n) {
     if (args.dump)
       Dump(*catalogue.Entry(n), n);
@@ -64,7 +63,7 @@ int GuideCommand(const Args& args) {
       Line(Text(catalogue.Entry(n)->Name));
   }
   std::fflush(stdout);
-  if (error) throw Failure(ErrorBoxText(*error));
+  if (error) throw Failure(ErrorText(*error));
   return 0;
 }
 

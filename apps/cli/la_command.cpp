@@ -17,7 +17,8 @@ int LaCommand(const Args& args) {
   samples.Capture(wb.machine, wb.control.Simulation);
   samples.CopyToDisplay();
   const VcdForm form = args.bits ? VcdForm::Bits : VcdForm::Vectors;
-  if (const auto error = WriteVcdFile(args.positional[0], samples, form)) throw Failure(*error);
+  if (const auto error = WriteVcdFile(args.positional[0], samples, form))
+    throw Failure(ErrorText(*error));
   return 0;
 }
 

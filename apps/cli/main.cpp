@@ -46,7 +46,7 @@ constexpr const char* kUsage =
 // Output that did not reach its destination (a full disk) fails the command.
 int Finished(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  std::fprintf(stderr, "写文件错误：标准输出\n");
+  std::fprintf(stderr, "%s\n", edumac8::ErrorText({edumac8::ErrorKind::Write, "标准输出"}).c_str());
   return 1;
 }
 

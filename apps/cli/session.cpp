@@ -79,7 +79,7 @@ Session::Session(const Args& args) : workbench(host, BoxLinkFor(args)) {
   host.workbench = &workbench;
   if (args.ins) {
     if (auto error = LoadInsFile(*args.ins, workbench.isa, workbench.machine.uM))
-      throw Failure(*error);
+      throw Failure(ErrorText(*error));
   }
   if (args.box) WaitForBox(workbench);
 }
@@ -89,11 +89,13 @@ void LoadProgram(Session& session, const std::string& path) {
   if (HasExtension(path, ".BIN")) {
     // The size is checked before reading: a device or a huge file is never read into memory.
     const std::optional<std::uint64_t> size = RegularFileSize(path);
-    if (!size) throw Failure("读文件错误：" + path);
+    if (!size) throw Failure(ErrorText({ErrorKind::Read, path}));
     if (*size != wb.machine.EM.size())
-      throw Failure("程序映像必须正好 256 字节: " + path + " (" + std::to_string(*size) + " 字节)");
-    const std::optional<std::string> image = ReadWholeFile(path, wb.machine.EM.size());
-    if (!image || image->size() != wb.machine.EM.size()) throw Failure("读文件错误：" + path);
+      throw Failure(ErrorText({ErrorKind::WrongSize, path, " (" + std::to_string(*size) + " 字节)",
+                               FileRole::ProgramImage}));
+    const ErrorOr<std::string> image = ReadWholeFile(path, wb.machine.EM.size());
+    if (!image || image->size() != wb.machine.EM.size())
+      throw Failure(ErrorText({ErrorKind::Read, path}));
     std::copy(image->begin(), image->end(), wb.machine.EM.begin());
     wb.machine.SnapshotTo(wb.machine.CurrentRecord);
     wb.machine.ResetMachine();

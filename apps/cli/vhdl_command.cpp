@@ -12,7 +12,7 @@ int VhdlCommand(const Args& args) {
   Workbench& wb = session.workbench;
   const VhdlFiles files = GenerateVhdl(wb.isa, wb.machine);
   if (const auto failed = WriteVhdlFiles(args.positional[0], files))
-    throw Failure("写文件错误：" + *failed);
+    throw Failure(ErrorText(*failed));
   return 0;
 }
 

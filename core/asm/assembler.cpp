@@ -143,7 +143,7 @@ std::string Prefix(int address, const ProgramMemory& em, int count) {
 bool AssemblerTables::WriteFailure(const std::string& file) {
   ok = false;
   errorLine = 0;
-  errorText = "写文件错误：" + file;
+  errorText = ErrorText(Error{ErrorKind::Write, file});
   return false;
 }
 
@@ -535,8 +535,8 @@ bool AssemblerTables::Assemble(const std::string& requested) {
     // A source named like its own listing or image would be overwritten by it.
     for (const std::string& derived : {listPath, imagePath})
       if (SameFile(path, derived)) return WriteFailure(derived);
-    std::optional<std::string> content = ReadWholeFile(path);
-    if (!content) throw EAssembleException(102, " ");
+    ErrorOr<std::string> content = ReadWholeFile(path);
+    if (!content) throw EAssembleException(msg::kReadFileError, " ");
     text = std::move(*content);
     errorLine = 1;
     // The image is the program alone: bytes it does not define are 0, never those of a

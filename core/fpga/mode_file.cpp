@@ -136,8 +136,6 @@ void Line(std::string& out, long long n) { Line(out, std::to_string(n)); }
 
 }  // namespace
 
-std::string ModeNotFoundText(const std::string& name) { return "未找到模式文件: " + name; }
-std::string ModeFormatText(const std::string& name) { return "模式文件格式错: " + name; }
 std::string ModeOverwriteText(const std::string& name) {
   return "\"" + name + "\" 模式文件已存在, 重写? ";
 }
@@ -236,15 +234,27 @@ std::string WriteMode(const BoardMode& mode) {
   return out;
 }
 
-std::optional<std::string> OpenModeFile(const std::string& path, BoardMode& mode) {
-  const std::optional<std::string> bytes = FileReadable(path) ? ReadWholeFile(path) : std::nullopt;
-  if (!bytes) return ModeNotFoundText(path);
-  if (ReadMode(*bytes, mode).status != ModeRead::Ok) return ModeFormatText(path);
+ErrorOr<std::string> ReadModeFile(const std::string& path) {
+  ErrorOr<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return Error{bytes.error().kind, path, {}, FileRole::ModeFile};
+  return bytes;
+}
+
+Error ModeFormatError(const std::string& path) {
+  return {ErrorKind::Format, path, {}, FileRole::ModeFile};
+}
+
+std::optional<Error> OpenModeFile(const std::string& path, BoardMode& mode) {
+  const ErrorOr<std::string> bytes = ReadModeFile(path);
+  if (!bytes) return bytes.error();
+  if (ReadMode(*bytes, mode).status != ModeRead::Ok) return ModeFormatError(path);
   return std::nullopt;
 }
 
-bool SaveModeFile(const std::string& path, const BoardMode& mode) {
-  return WriteFileAtomic(path, WriteMode(mode));
+std::optional<Error> SaveModeFile(const std::string& path, const BoardMode& mode) {
+  if (!WriteFileAtomic(path, WriteMode(mode)))
+    return Error{ErrorKind::Write, path, {}, FileRole::ModeFile};
+  return std::nullopt;
 }
 
 }  // namespace edumac8

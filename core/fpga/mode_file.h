@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/fpga/board_mode.h"
+#include "core/platform/error.h"
 
 namespace edumac8 {
 
@@ -19,10 +20,7 @@ inline constexpr std::string_view kModeHeader = "Quor EDUMAC8 Mode File ";
 inline constexpr const char* kModeFilter = "*.MD8|*.MD8";
 inline constexpr const char* kOpenModeTitle = "读取EDUMAC8模式文件";
 inline constexpr const char* kSaveModeTitle = "保存EDUMAC8模式文件";
-inline constexpr const char* kModeWriteError = "Mode file write error";
 
-std::string ModeNotFoundText(const std::string& name);  // "未找到模式文件: " + name
-std::string ModeFormatText(const std::string& name);    // "模式文件格式错: " + name
 // The question before a save replaces a file.
 std::string ModeOverwriteText(const std::string& name);
 
@@ -46,11 +44,18 @@ ModeReadResult ReadMode(std::string_view bytes, BoardMode& mode);
 // The file's bytes for `mode`.
 std::string WriteMode(const BoardMode& mode);
 
-// Opens `path` (its ".MD8" already appended) into `mode`; returns the message for the user on
-// failure: not found, or a format error (a bad file keeps what was read).
-std::optional<std::string> OpenModeFile(const std::string& path, BoardMode& mode);
+// The bytes of the mode file `path` (its ".MD8" already appended), or why it cannot be read:
+// not found (missing or unreadable), or too large.
+ErrorOr<std::string> ReadModeFile(const std::string& path);
 
-// Writes atomically: a failure leaves the old file. Returns false on failure.
-bool SaveModeFile(const std::string& path, const BoardMode& mode);
+// The error of a file that was read but is no good mode file.
+Error ModeFormatError(const std::string& path);
+
+// Opens `path` (its ".MD8" already appended) into `mode`; returns the error on failure:
+// ReadModeFile's, or a format error (a bad file keeps what was read).
+std::optional<Error> OpenModeFile(const std::string& path, BoardMode& mode);
+
+// Writes atomically: a failure leaves the old file. Returns the write error on failure.
+std::optional<Error> SaveModeFile(const std::string& path, const BoardMode& mode);
 
 }  // namespace edumac8

@@ -170,14 +170,17 @@ std::string ErrorBoxText(const CatalogueError& error) {
   return MessageText(error.number) + "   行：" + std::to_string(error.line);
 }
 
-std::optional<std::string> LoadExperiments(const std::string& helpDir,
-                                           ExperimentCatalogue& catalogue) {
+std::optional<Error> ReadExperimentFile(const std::string& path, ExperimentCatalogue& catalogue) {
   catalogue = ExperimentCatalogue{};
-  const std::string path = helpDir + "EX.INI";
-  const std::optional<std::string> file = FileReadable(path) ? ReadWholeFile(path) : std::nullopt;
-  if (!file) return MessageText(102) + path;
-  if (const auto error = ParseExperiments(*file, catalogue)) return ErrorBoxText(*error);
+  const ErrorOr<std::string> file = ReadWholeFile(path);
+  if (!file) return Error{file.error().kind, path, {}, FileRole::Catalogue};
+  if (const auto error = ParseExperiments(*file, catalogue))
+    return Error{ErrorKind::Format, path, ErrorBoxText(*error), FileRole::Catalogue};
   return std::nullopt;
+}
+
+std::optional<Error> LoadExperiments(const std::string& helpDir, ExperimentCatalogue& catalogue) {
+  return ReadExperimentFile(helpDir + "EX.INI", catalogue);
 }
 
 }  // namespace edumac8

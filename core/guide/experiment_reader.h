@@ -10,6 +10,7 @@
 
 #include "core/guide/catalogue_lexer.h"
 #include "core/guide/experiment.h"
+#include "core/platform/error.h"
 
 namespace edumac8 {
 
@@ -21,9 +22,12 @@ std::optional<CatalogueError> ParseExperiments(std::string_view file,
 // The error box's text: the message, "   行：" and the line (UTF-8).
 std::string ErrorBoxText(const CatalogueError& error);
 
-// LoadExperiments: reads helpDir + "EX.INI" into the catalogue. Returns the error box's text
-// when the file cannot be read ("读文件错: " and the path) or holds an error.
-std::optional<std::string> LoadExperiments(const std::string& helpDir,
-                                           ExperimentCatalogue& catalogue);
+// Reads the catalogue file at `path` into the catalogue, as ParseExperiments does. Returns
+// the error (FileRole::Catalogue) when the file cannot be read or holds an error; a format
+// error's detail is the error box's text.
+std::optional<Error> ReadExperimentFile(const std::string& path, ExperimentCatalogue& catalogue);
+
+// LoadExperiments: reads helpDir + "EX.INI" into the catalogue.
+std::optional<Error> LoadExperiments(const std::string& helpDir, ExperimentCatalogue& catalogue);
 
 }  // namespace edumac8

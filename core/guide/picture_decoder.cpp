@@ -13,8 +13,7 @@ std::optional<Picture> DecodePicture(std::string_view bytes) {
 }
 
 std::optional<Picture> LoadPicture(const std::string& path) {
-  if (!FileReadable(path)) return std::nullopt;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const ErrorOr<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   return DecodePicture(*bytes);
 }

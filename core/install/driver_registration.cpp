@@ -16,7 +16,8 @@ constexpr const char* kArmSections[] = {"[ARM]", "[ARMADS]", "[KARM]"};
 bool EditToolsIni(const std::string& keilPath, std::string_view header, bool armSection,
                   std::string_view target, std::string_view value) {
   const std::optional<std::string> path = FindFileIgnoringCase(keilPath, "TOOLS.INI");
-  const std::optional<std::string> bytes = path ? ReadWholeFile(*path) : std::nullopt;
+  if (!path) return false;
+  const ErrorOr<std::string> bytes = ReadWholeFile(*path);
   if (!bytes) return false;
   const DriverLineEdit edit = AddDriverLine(*bytes, header, armSection, target, value);
   switch (edit.result) {
@@ -52,7 +53,7 @@ bool CopyDriverFile(const std::string& source, const std::string& keilPath, std:
   const std::string destination = JoinPath(*dir, FindNameIgnoringCase(*dir, name).value_or(name));
   if (access(destination.c_str(), F_OK) == 0 && access(destination.c_str(), W_OK) != 0)
     return false;
-  const std::optional<std::string> bytes = ReadWholeFile(source);
+  const ErrorOr<std::string> bytes = ReadWholeFile(source);
   return bytes && WriteFileAtomicWithMode(destination, *bytes, 0644);
 }
 

@@ -38,7 +38,7 @@ bool PatchInfFile(const std::string& path) {
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<std::size_t>(st.st_size) > kMaxInfBytes)
     return false;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const ErrorOr<std::string> bytes = ReadWholeFile(path);
   const std::optional<std::string> updated =
       bytes ? CommentFakeModemCopyLine(*bytes) : std::nullopt;
   return updated && ReplaceFileAtomic(path, *updated);

@@ -32,7 +32,9 @@ InstallMenu LoadInstallMenu(std::string_view installDir, bool chinese) {
   menu.InstallDir = InstallDirOf(installDir);
   menu.Chinese = chinese;
   const std::optional<std::string> iniPath = FindFileIgnoringCase(menu.InstallDir, "INSTALL.INI");
-  const std::optional<std::string> bytes = iniPath ? ReadWholeFile(*iniPath) : std::nullopt;
+  const ErrorOr<std::string> bytes =
+      iniPath ? ReadWholeFile(*iniPath)
+              : ErrorOr<std::string>(Error{ErrorKind::NotFound, "INSTALL.INI"});
   menu.Ini = bytes ? ReadInstallIni(*bytes) : BuiltInInstallIni();
 
   for (const TInstallEntry& e : menu.Ini.Entries)

@@ -10,7 +10,7 @@ namespace edumac8::install {
 namespace {
 
 bool TableNames(const std::string& path, std::string_view module) {
-  const std::optional<std::string> table = ReadWholeFile(path);
+  const ErrorOr<std::string> table = ReadWholeFile(path);
   return table && table->find(module) != std::string::npos;
 }
 

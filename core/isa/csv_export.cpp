@@ -71,12 +71,12 @@ std::vector<std::string> CsvLines(CsvKind kind, const InstructionSystem& isa, Ma
   return lines;
 }
 
-std::optional<std::string> ExportCsv(CsvKind kind, const std::string& path,
-                                     const InstructionSystem& isa, Machine& m) {
-  if (HasExtension(path, ".INS")) return "不能把 CSV 写入指令系统文件：" + path;
+std::optional<Error> ExportCsv(CsvKind kind, const std::string& path, const InstructionSystem& isa,
+                               Machine& m) {
+  if (HasExtension(path, ".INS")) return Error{ErrorKind::Refused, path, {}, FileRole::CsvExport};
   const std::vector<std::string> lines = CsvLines(kind, isa, m);
   if (!WriteFileAtomic(path, EncodeTextFile(lines.data(), lines.size())))
-    return "写文件错误：" + path;
+    return Error{ErrorKind::Write, path};
   return std::nullopt;
 }
 

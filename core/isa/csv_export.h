@@ -8,6 +8,7 @@
 
 #include "core/isa/instruction_system.h"
 #include "core/machine/machine.h"
+#include "core/platform/error.h"
 
 namespace edumac8 {
 
@@ -32,9 +33,9 @@ std::string CsvTargetPath(const std::string& chosen);
 // The file's lines (without line ends), UTF-8. Rebuilds the StepCountTable as the grids do.
 std::vector<std::string> CsvLines(CsvKind kind, const InstructionSystem& isa, Machine& m);
 
-// Writes the export. Returns the error text: "写文件错误：" and the name when writing failed,
-// and a refusal for an instruction-system file (.INS), which the export would destroy.
-std::optional<std::string> ExportCsv(CsvKind kind, const std::string& path,
-                                     const InstructionSystem& isa, Machine& m);
+// Writes the export. Returns the error: a write error, or a refusal (FileRole::CsvExport) for
+// an instruction-system file (.INS), which the export would destroy.
+std::optional<Error> ExportCsv(CsvKind kind, const std::string& path, const InstructionSystem& isa,
+                               Machine& m);
 
 }  // namespace edumac8

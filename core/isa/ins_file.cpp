@@ -101,31 +101,31 @@ std::string EncodeInsFile(const InstructionSystem& isa, const MicroProgram& uM) 
   return out;
 }
 
-std::optional<std::string> SaveInsFile(const std::string& path, InstructionSystem& isa,
-                                       const MicroProgram& uM) {
+std::optional<Error> SaveInsFile(const std::string& path, InstructionSystem& isa,
+                                 const MicroProgram& uM) {
   const bool ok = WriteFileAtomic(path, EncodeInsFile(isa, uM));
   isa.InsFileName = path;
   isa.UMModified = false;
-  if (!ok) return "写文件错误：" + path;
+  if (!ok) return Error{ErrorKind::Write, path};
   return std::nullopt;
 }
 
-std::optional<std::string> LoadInsFile(const std::string& path, InstructionSystem& isa,
-                                       MicroProgram& uM) {
-  const std::optional<std::string> data = ReadWholeFile(path);
-  if (!data) return "读文件错误：" + path;
+std::optional<Error> LoadInsFile(const std::string& path, InstructionSystem& isa,
+                                 MicroProgram& uM) {
+  const ErrorOr<std::string> data = ReadWholeFile(path);
+  if (!data) return Error{ErrorKind::Read, path};
   if (data->size() < sizeof kInsSignature ||
       std::memcmp(data->data(), kInsSignature, sizeof kInsSignature) != 0)
-    return "文件格式错误：" + path;
+    return Error{ErrorKind::Format, path};
 
   Reader in(std::string_view(*data).substr(sizeof kInsSignature));
   InstructionSystem loaded;
   MicroProgram cells{};
   switch (ParseInsBody(in, loaded, cells)) {
     case ParseResult::CutShort:
-      return "读文件错误：" + path;
+      return Error{ErrorKind::Read, path};
     case ParseResult::Malformed:
-      return "文件格式错误：" + path;
+      return Error{ErrorKind::Format, path};
     case ParseResult::Complete:
       break;
   }

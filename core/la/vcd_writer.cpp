@@ -113,9 +113,8 @@ std::string VcdText(const LASamples& samples, VcdForm form) {
   return out;
 }
 
-std::optional<std::string> WriteVcdFile(const std::string& path, const LASamples& samples,
-                                        VcdForm form) {
-  if (!WriteFileAtomic(path, VcdText(samples, form))) return "写文件错误：" + path;
+std::optional<Error> WriteVcdFile(const std::string& path, const LASamples& samples, VcdForm form) {
+  if (!WriteFileAtomic(path, VcdText(samples, form))) return Error{ErrorKind::Write, path};
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/la/la_samples.h"
+#include "core/platform/error.h"
 
 namespace edumac8 {
 
@@ -22,9 +23,8 @@ enum class VcdForm {
 // The dump of the displayed samples.
 std::string VcdText(const LASamples& samples, VcdForm form);
 
-// Writes the dump atomically; on failure returns "写文件错误：" and the path, and whatever
-// was at the path stays as it was.
-std::optional<std::string> WriteVcdFile(const std::string& path, const LASamples& samples,
-                                        VcdForm form);
+// Writes the dump atomically; on failure returns the write error, and whatever was at the
+// path stays as it was.
+std::optional<Error> WriteVcdFile(const std::string& path, const LASamples& samples, VcdForm form);
 
 }  // namespace edumac8

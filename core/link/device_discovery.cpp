@@ -100,8 +100,7 @@ std::vector<DeviceRecord> PublishedDevices(const std::string& directory) {
     if (file.extension() != ".dev") continue;
     struct stat before {};
     if (lstat(file.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) continue;
-    const std::optional<std::string> text =
-        ReadWholeFile(file.string(), kMaxRecordBytes, Links::Refuse);
+    const ErrorOr<std::string> text = ReadWholeFile(file.string(), kMaxRecordBytes, Links::Refuse);
     DeviceRecord record;
     if (!text || !ParseDeviceRecord(*text, record)) continue;
     if (record.ownerPid == 0 || ProcessRuns(record.ownerPid)) {

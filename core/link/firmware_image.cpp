@@ -36,8 +36,8 @@ std::optional<FirmwareImages> CheckFirmwareImages(std::string_view controller,
 }
 
 std::optional<FirmwareImages> LoadFirmwareImages(const std::string& directory) {
-  const std::optional<std::string> controller = ReadWholeFile(directory + kControllerImageName);
-  const std::optional<std::string> config = ReadWholeFile(directory + kConfigImageName);
+  const ErrorOr<std::string> controller = ReadWholeFile(directory + kControllerImageName);
+  const ErrorOr<std::string> config = ReadWholeFile(directory + kConfigImageName);
   if (!controller || !config) return std::nullopt;
   return CheckFirmwareImages(*controller, *config);
 }

@@ -166,16 +166,18 @@ class TemporaryFile {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes,
-                                         Links links) {
+ErrorOr<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, Links links) {
+  const auto failed = [&path](ErrorKind kind) { return Error{kind, path}; };
   struct stat st {};
   const int looked = links == Links::Follow ? ::stat(path.c_str(), &st) : lstat(path.c_str(), &st);
-  if (looked != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (looked != 0 || !S_ISREG(st.st_mode)) return failed(ErrorKind::NotFound);
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return failed(ErrorKind::TooLarge);
   // Non-blocking, so that a name swapped for a FIFO after the look cannot stall the open.
   const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
-  if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return std::nullopt;
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0) return failed(ErrorKind::Read);
+  if (!S_ISREG(st.st_mode)) return failed(ErrorKind::NotFound);
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return failed(ErrorKind::TooLarge);
   try {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -184,12 +186,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
       const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
       if (n == 0) return bytes;
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return failed(ErrorKind::Read);
       // A file that grows past the bound while it is read is refused as well.
-      if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > maxBytes) return std::nullopt;
+      if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return failed(ErrorKind::TooLarge);
       bytes.append(chunk, static_cast<std::size_t>(n));
     }
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return failed(ErrorKind::TooLarge);
   }
 }
 
@@ -230,19 +233,20 @@ bool ReplaceFileAtomic(const std::string& path, std::string_view bytes) {
 bool WriteBackup(const std::string& source, const std::string& backup) {
   struct stat st {};
   if (::stat(source.c_str(), &st) != 0) return false;
-  const std::optional<std::string> bytes = ReadWholeFile(source);
+  const ErrorOr<std::string> bytes = ReadWholeFile(source);
   TemporaryFile file;
   return bytes && file.Write(backup, *bytes, Durability::Durable, {{}, st.st_mode & 07777}) &&
          file.Commit();
 }
 
-std::optional<std::string> WriteFilesAtomic(const std::vector<FileContent>& files,
-                                            Durability durability) {
+std::optional<Error> WriteFilesAtomic(const std::vector<FileContent>& files,
+                                      Durability durability) {
   std::vector<TemporaryFile> temporaries(files.size());
   for (std::size_t i = 0; i < files.size(); ++i)
-    if (!temporaries[i].Write(files[i].path, files[i].bytes, durability)) return files[i].path;
+    if (!temporaries[i].Write(files[i].path, files[i].bytes, durability))
+      return Error{ErrorKind::Write, files[i].path};
   for (std::size_t i = 0; i < files.size(); ++i)
-    if (!temporaries[i].Commit()) return files[i].path;
+    if (!temporaries[i].Commit()) return Error{ErrorKind::Write, files[i].path};
   return std::nullopt;
 }
 

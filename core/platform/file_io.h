@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/error.h"
+
 namespace edumac8 {
 
 // Far beyond any source, instruction system or record a person writes.
@@ -21,12 +23,13 @@ inline constexpr std::size_t kMaxInputFileBytes = 16u << 20;
 
 enum class Links { Follow, Refuse };
 
-// The bytes of the regular file at `path`. Nothing when it is not a regular file (a directory,
-// a FIFO, a device; with Links::Refuse also a symbolic link), holds more than `maxBytes`, cannot
-// be read, or its bytes do not fit in memory.
-std::optional<std::string> ReadWholeFile(const std::string& path,
-                                         std::size_t maxBytes = kMaxInputFileBytes,
-                                         Links links = Links::Follow);
+// The bytes of the regular file at `path`. The error is NotFound when there is no regular file
+// (nothing, a directory, a FIFO, a device; with Links::Refuse also a symbolic link), TooLarge
+// when it holds more than `maxBytes` or its bytes do not fit in memory, Read when it cannot be
+// read.
+ErrorOr<std::string> ReadWholeFile(const std::string& path,
+                                   std::size_t maxBytes = kMaxInputFileBytes,
+                                   Links links = Links::Follow);
 
 // The size of the regular file at `path`, or nothing when there is none.
 std::optional<std::uint64_t> RegularFileSize(const std::string& path);
@@ -66,10 +69,10 @@ struct FileContent {
 };
 
 // Replaces a set of files together: every temporary file is written before the first rename,
-// so a failure up to then leaves the whole old set as it was. Returns the path of the file
-// that failed, or nothing.
-std::optional<std::string> WriteFilesAtomic(const std::vector<FileContent>& files,
-                                            Durability durability = Durability::Durable);
+// so a failure up to then leaves the whole old set as it was. Returns the write error of the
+// file that failed, or nothing.
+std::optional<Error> WriteFilesAtomic(const std::vector<FileContent>& files,
+                                      Durability durability = Durability::Durable);
 
 // A file-size limit (ulimit -f) would otherwise kill the program in the middle of a save;
 // ignored, the write fails and the save is reported as failed. Programs call it at start.

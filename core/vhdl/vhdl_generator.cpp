@@ -166,9 +166,9 @@ VhdlFiles GenerateVhdl(const InstructionSystem& isa, Machine& machine) {
   return GenerateVhdl(isa, machine.uM, machine.StepCountTable, machine.EM);
 }
 
-std::optional<std::string> WriteVhdlFiles(const std::string& dir, const VhdlFiles& files) {
+std::optional<Error> WriteVhdlFiles(const std::string& dir, const VhdlFiles& files) {
   // An empty name is no directory: the files would land wherever the program happens to run.
-  if (dir.empty()) return std::string(kMicroVhdlFile);
+  if (dir.empty()) return Error{ErrorKind::Write, kMicroVhdlFile};
   std::error_code ignored;  // a directory that cannot be made shows as the first failed file
   std::filesystem::create_directories(dir, ignored);
   const auto output = [&](const char* name, const std::vector<std::string>& lines) {

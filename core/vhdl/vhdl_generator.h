@@ -9,6 +9,7 @@
 
 #include "core/isa/instruction_system.h"
 #include "core/machine/machine.h"
+#include "core/platform/error.h"
 
 namespace edumac8 {
 
@@ -33,8 +34,8 @@ VhdlFiles GenerateVhdl(const InstructionSystem& isa, Machine& machine);
 
 // Writes the three files into `dir` (created when missing) as GB2312 text with CR LF, as one
 // set: all three are written under temporary names before any replaces its old version, so a
-// failure leaves the old set as it was. Returns the path of the file that failed; nothing
-// when all were written. An empty `dir` fails.
-std::optional<std::string> WriteVhdlFiles(const std::string& dir, const VhdlFiles& files);
+// failure leaves the old set as it was. Returns the write error of the file that failed;
+// nothing when all were written. An empty `dir` fails.
+std::optional<Error> WriteVhdlFiles(const std::string& dir, const VhdlFiles& files);
 
 }  // namespace edumac8

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/fpga/mode_file.h"
-#include "core/platform/file_io.h"
 #include "gui/fpga/board_area.h"
 #include "gui/fpga/tstruc_fpgaf.h"
 #include "gui/ui/file_names.h"
@@ -14,9 +13,9 @@ namespace {
 
 constexpr const char* kModeChangedQuestion = "FPGA 模式已修改, 保存模式文件吗?";
 
-// A message naming a file (its name held as the file system's bytes) as a person reads it.
-QString Named(std::string (*text)(const std::string&), const std::string& name) {
-  return QString::fromStdString(text(DisplayPath(PathText(name)).toStdString()));
+// The question before a save replaces the file, its name as a person reads it.
+QString OverwriteQuestion(const std::string& name) {
+  return QString::fromStdString(ModeOverwriteText(DisplayPath(PathText(name)).toStdString()));
 }
 
 }  // namespace
@@ -55,10 +54,9 @@ void TStrucFPGAF::OpenMode() {
   if (!chosen.isEmpty()) {
     const std::string name = WithModeExtension(PathBytes(chosen));
     openName_ = PathText(name);
-    const std::optional<std::string> bytes =
-        FileReadable(name) ? ReadWholeFile(name) : std::nullopt;
+    const ErrorOr<std::string> bytes = ReadModeFile(name);
     if (!bytes) {
-      dialogs_().Error(this, Named(ModeNotFoundText, name));
+      dialogs_().Error(this, ErrorMessage(bytes.error()));
       return;
     }
     const ModeReadResult read = ReadMode(*bytes, Mode());
@@ -70,7 +68,7 @@ void TStrucFPGAF::OpenMode() {
       for (int i = 0; i < kBoardColumns; ++i) ApplyColumn(i);
     }
     if (read.status != ModeRead::Ok) {
-      dialogs_().Error(this, Named(ModeFormatText, name));
+      dialogs_().Error(this, ErrorMessage(ModeFormatError(name)));
       return;
     }
   }
@@ -89,13 +87,14 @@ bool TStrucFPGAF::SaveMode() {
     saveName_ = PathText(name);
     std::error_code error;
     if (std::filesystem::exists(name, error) &&
-        dialogs_().YesNo(this, Named(ModeOverwriteText, name)) != Answer::Yes)
+        dialogs_().YesNo(this, OverwriteQuestion(name)) != Answer::Yes)
       return false;
-    saved = SaveModeFile(name, Mode());
+    const std::optional<Error> failed = SaveModeFile(name, Mode());
+    saved = !failed;
     if (saved)
       Mode().Modified = false;
     else
-      dialogs_().Error(this, kModeWriteError);
+      dialogs_().Error(this, ErrorMessage(*failed));
   }
   openName_ = saveName_;
   return saved;

@@ -15,6 +15,7 @@
 #include "core/platform/paths.h"
 #include "gui/la/zoom_icons.h"
 #include "gui/ui/code_font.h"
+#include "gui/ui/file_names.h"
 #include "gui/ui/tman_form.h"
 #include "gui/views/micro_program_window.h"
 #include "gui/views/run_lock.h"
@@ -303,7 +304,7 @@ void TLAForm::ExportVcd(VcdForm form) {
   if (path.isEmpty()) return;
   if (Extension(path.toStdString()).empty()) path += ".VCD";
   if (const auto error = WriteVcdFile(path.toStdString(), samples_, form))
-    form_.Dialogs().Error(this, QString::fromStdString(*error));
+    form_.Dialogs().Error(this, ErrorMessage(*error));
 }
 
 }  // namespace edumac8

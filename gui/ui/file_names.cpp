@@ -84,6 +84,11 @@ QString DisplayPath(const QString& path) {
   return QString::fromStdString(Gb2312ToUtf8(bytes));
 }
 
+QString ErrorMessage(const Error& error) {
+  const std::string shown = DisplayPath(PathText(error.path)).toStdString();
+  return QString::fromStdString(ErrorText(error, shown));
+}
+
 QString ResolveDialogPath(const QString& chosen) {
   if (!chosen.contains(QChar::ReplacementCharacter) || Exists(PathBytes(chosen))) return chosen;
   const QStringList parts = chosen.split('/');

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/error.h"
+
 namespace edumac8 {
 
 std::string PathBytes(const QString& path);
@@ -17,6 +19,9 @@ QString PathText(std::string_view bytes);
 // The path as a person reads it in captions and messages: a name that is not UTF-8 is shown
 // decoded as GB2312.
 QString DisplayPath(const QString& path);
+
+// The user's text of a core error, with its path as DisplayPath shows it.
+QString ErrorMessage(const Error& error);
 
 // A path a Qt file dialog returned. The dialog lists names as Qt decodes them, so a name that
 // is not UTF-8 comes back with U+FFFD in it: such a component is replaced by the directory

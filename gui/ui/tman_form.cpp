@@ -27,6 +27,7 @@
 #include "gui/guide/experiment_guide_windows.h"
 #include "gui/isa/instruction_set_window.h"
 #include "gui/la/tla_form.h"
+#include "gui/ui/file_names.h"
 #include "gui/ui/status_line.h"
 #include "gui/ui/tcpu_form.h"
 #include "gui/ui/toolbar_icons.h"
@@ -103,7 +104,7 @@ TMANForm::~TMANForm() {
 
 void TMANForm::LoadExperimentCatalogue() {
   if (const auto error = LoadExperiments(workbench_.HelpDir(), workbench_.experiments))
-    dialogs_->Error(this, QString::fromStdString(*error));
+    dialogs_->Error(this, ErrorMessage(*error));
 }
 
 void TMANForm::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {

@@ -28,7 +28,6 @@ namespace {
 
 QString Msg(int number) { return QString::fromStdString(MessageText(number)); }
 
-const char* const kWriteError = "写文件错误：";
 const char* const kSourceFilter = "Assemble files (*.ASM)|*.ASM|ABEL files (*.ABL)|*.ABL";
 const char* const kInsFilter = "指令系统/微程序(*.INS)|*.INS";
 const char* const kUtf8Warning = "此文件不是 GB2312 编码，已按 UTF-8 读入；保存时将转换为 GB2312：";
@@ -38,13 +37,6 @@ const char* const kDefaultInsName = "DEFAULT.INS";
 bool Unnamed(const QString& name) { return name.isEmpty() || name.startsWith("NONAME"); }
 
 QString FileNameOnly(const QString& path) { return DisplayPath(QFileInfo(path).fileName()); }
-
-// A core file error ("写文件错误：" and the path's bytes) with the path as a person reads it.
-QString FileErrorText(const std::string& error, const QString& path) {
-  const std::string bytes = PathBytes(path);
-  if (!error.ends_with(bytes)) return QString::fromStdString(error);
-  return QString::fromStdString(error.substr(0, error.size() - bytes.size())) + DisplayPath(path);
-}
 
 // A name typed without an extension gets the one the dialog is for.
 QString WithExtension(const QString& path, const char* dotExt) {
@@ -62,7 +54,7 @@ QList<TSRCForm*> TMANForm::FurtherSources() const {
 
 bool TMANForm::WriteSource(TSRCForm& editor, const QString& path) {
   if (editor.SaveToFile(path)) return true;
-  dialogs_->Error(this, kWriteError + DisplayPath(path));
+  dialogs_->Error(this, ErrorMessage({ErrorKind::Write, PathBytes(path)}));
   return false;
 }
 
@@ -85,14 +77,15 @@ void TMANForm::OpenFile(const QString& path) {
   const TSRCForm::TextFile file = TSRCForm::ReadTextFile(path);
   // The source path is taken even for a file that cannot be read, so that the next Make
   // reports it; a file that is not text is not taken at all.
-  if (assembly && !file.readable) workbench_.control.SourcePath = PathBytes(path);
-  if (!file.text) {
-    dialogs_->Error(this, file.error);
+  if (assembly && !file && file.error().kind == ErrorKind::Read)
+    workbench_.control.SourcePath = PathBytes(path);
+  if (!file) {
+    dialogs_->Error(this, ErrorMessage(file.error()));
     return;
   }
   if (!assembly) {
     auto* further = new TSRCForm(workbench_, *this, TSRCForm::Kind::Further);
-    further->ShowFile(path, *file.text);
+    further->ShowFile(path, *file);
     further->setAttribute(Qt::WA_DeleteOnClose);
     further->setWindowTitle(FileNameOnly(path));
     DockPage(pgHost_, further);
@@ -102,13 +95,13 @@ void TMANForm::OpenFile(const QString& path) {
     if (!source_->QuerySave()) return;
     workbench_.control.SourcePath = PathBytes(path);
     pgLeft_->setCurrentWidget(source_);
-    source_->ShowFile(path, *file.text);
+    source_->ShowFile(path, *file);
     source_->setWindowTitle(FileNameOnly(path));
     source_->HighlightFor(path);
     workbench_.control.SourceModified = true;
     source_->Memo1()->setFocus();
   }
-  if (file.text->encoding == TextEncoding::Utf8)
+  if (file->encoding == TextEncoding::Utf8)
     dialogs_->Information(this, kUtf8Warning + DisplayPath(path));
 }
 
@@ -253,7 +246,7 @@ void TMANForm::LoaduMClick() {
   if (path.isEmpty()) return;
   // A file that does not load whole changes nothing.
   if (const auto error = LoadInsFile(PathBytes(path), isa, workbench_.machine.uM)) {
-    dialogs_->Error(this, FileErrorText(*error, path));
+    dialogs_->Error(this, ErrorMessage(*error));
     return;
   }
   asmDef_->Refresh();
@@ -265,7 +258,7 @@ bool TMANForm::SaveInstructionSystem(const QString& proposed) {
   if (path.isEmpty()) return false;
   path = WithExtension(path, ".INS");
   if (const auto error = SaveInsFile(PathBytes(path), workbench_.isa, workbench_.machine.uM)) {
-    dialogs_->Error(this, FileErrorText(*error, path));
+    dialogs_->Error(this, ErrorMessage(*error));
     return false;
   }
   return true;
@@ -305,14 +298,14 @@ void TMANForm::ExportCsv(int kind) {
                                         QString::fromUtf8(text.filter), PathText(proposed));
   if (path.isEmpty()) return;
   const std::string target = CsvTargetPath(PathBytes(path));
-  std::optional<std::string> error;
+  std::optional<Error> error;
   {
     RunLock lock(workbench_.control);
     error = edumac8::ExportCsv(csv, target, workbench_.isa, workbench_.machine);
   }
   // A refused instruction-system file is not remembered: it must not be proposed again.
   if (!HasExtension(target, ".INS")) csvFileName_ = PathText(target);
-  if (error) dialogs_->Error(this, FileErrorText(*error, PathText(target)));
+  if (error) dialogs_->Error(this, ErrorMessage(*error));
 }
 
 void TMANForm::SaveINSTCSVClick() { ExportCsv(int(CsvKind::InstructionSet)); }
@@ -320,7 +313,7 @@ void TMANForm::SaveuMCSVClick() { ExportCsv(int(CsvKind::MicroProgram)); }
 void TMANForm::SaveTraceCSVClick() { ExportCsv(int(CsvKind::Trace)); }
 
 void TMANForm::ABELBtnClick() {
-  std::optional<std::string> failed;
+  std::optional<Error> failed;
   {
     RunLock lock(workbench_.control);
     const VhdlFiles files = GenerateVhdl(workbench_.isa, workbench_.machine);
@@ -328,7 +321,7 @@ void TMANForm::ABELBtnClick() {
   }
   // The files are written without asking; a failure is worth a box, success a word below.
   if (failed) {
-    const QString error = kWriteError + DisplayPath(PathText(*failed));
+    const QString error = ErrorMessage(*failed);
     status_->ShowOutcome(error, true);
     dialogs_->Error(this, error);
     return;

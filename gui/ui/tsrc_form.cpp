@@ -287,11 +287,12 @@ void TSRCForm::FitLineNumbers() {
 }
 
 TSRCForm::TextFile TSRCForm::ReadTextFile(const QString& path) {
-  const std::optional<std::string> bytes = ReadWholeFile(PathBytes(path));
-  if (!bytes) return {std::nullopt, "读文件错误：" + DisplayPath(path), false};
+  const std::string name = PathBytes(path);
+  const ErrorOr<std::string> bytes = ReadWholeFile(name);
+  if (!bytes) return Error{ErrorKind::Read, name};
   std::optional<DecodedText> text = DecodeTextFile(*bytes);
-  if (!text) return {std::nullopt, "文件格式错误：" + DisplayPath(path)};
-  return {std::move(text), QString()};
+  if (!text) return Error{ErrorKind::Format, name};
+  return std::move(*text);
 }
 
 void TSRCForm::ShowFile(const QString& path, const DecodedText& file) {
@@ -559,7 +560,7 @@ bool TSRCForm::SaveCopyAs() {
       fileName_);
   if (path.isEmpty()) return false;
   if (SaveToFile(path)) return true;
-  main_.Dialogs().Error(this, "写文件错误：" + DisplayPath(path));
+  main_.Dialogs().Error(this, ErrorMessage({ErrorKind::Write, PathBytes(path)}));
   return false;
 }
 
@@ -580,7 +581,7 @@ bool TSRCForm::QuerySave() {
       return main_.SaveSource();
     case Kind::Further:
       if (SaveToFile(fileName_)) return true;
-      main_.Dialogs().Error(this, "写文件错误：" + DisplayPath(fileName_));
+      main_.Dialogs().Error(this, ErrorMessage({ErrorKind::Write, PathBytes(fileName_)}));
       return false;
     case Kind::FloatingCopy:
       return SaveCopyAs();

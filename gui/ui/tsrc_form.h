@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/platform/error.h"
 #include "core/platform/text_codec.h"
 #include "core/workbench/workbench.h"
 
@@ -52,13 +53,9 @@ class TSRCForm : public QWidget {
   QsciScintilla* Memo1() const { return memo_; }
   Kind WindowKind() const { return kind_; }
 
-  // A file read for an editor: its text, or the error to report ("读文件错误：" when it
-  // cannot be read, "文件格式错误：" when it is neither GB2312 nor UTF-8 text) and the path.
-  struct TextFile {
-    std::optional<DecodedText> text;
-    QString error;
-    bool readable = true;  // false: the error is "读文件错误："
-  };
+  // A file read for an editor: its text, or the error to report (a read error when it cannot
+  // be read, a format error when it is neither GB2312 nor UTF-8 text).
+  using TextFile = ErrorOr<DecodedText>;
   static TextFile ReadTextFile(const QString& path);
   // Shows a text read from `path` as that file's unmodified text.
   void ShowFile(const QString& path, const DecodedText& file);

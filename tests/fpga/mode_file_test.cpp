@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/platform/file_io.h"
+#include "support/error_text.h"
 
 namespace edumac8 {
 namespace {
@@ -333,10 +334,11 @@ struct ModeFileDisk : ::testing::Test {
 
 TEST_F(ModeFileDisk, OpenReportsMissingAndForeignFiles) {
   BoardMode mode;
-  EXPECT_EQ(OpenModeFile(Path("none.MD8"), mode), "未找到模式文件: " + Path("none.MD8"));
-  EXPECT_EQ(OpenModeFile(dir.string(), mode), "未找到模式文件: " + dir.string());
+  EXPECT_EQ(test::TextOf(OpenModeFile(Path("none.MD8"), mode)),
+            "未找到模式文件: " + Path("none.MD8"));
+  EXPECT_EQ(test::TextOf(OpenModeFile(dir.string(), mode)), "未找到模式文件: " + dir.string());
   std::ofstream(Path("x.MD8"), std::ios::binary) << "not a mode\r\n";
-  EXPECT_EQ(OpenModeFile(Path("x.MD8"), mode), "模式文件格式错: " + Path("x.MD8"));
+  EXPECT_EQ(test::TextOf(OpenModeFile(Path("x.MD8"), mode)), "模式文件格式错: " + Path("x.MD8"));
 }
 
 TEST_F(ModeFileDisk, AFailedSaveLeavesTheOldFile) {
@@ -346,10 +348,10 @@ TEST_F(ModeFileDisk, AFailedSaveLeavesTheOldFile) {
   fs::create_directories(Path("sub.MD8"));
   std::ofstream(Path("sub.MD8/inside"), std::ios::binary) << "x";
   BoardMode mode;
-  EXPECT_FALSE(SaveModeFile(Path("sub.MD8"), mode));
+  EXPECT_EQ(test::TextOf(SaveModeFile(Path("sub.MD8"), mode)), "Mode file write error");
   EXPECT_TRUE(fs::is_directory(Path("sub.MD8")));
-  EXPECT_FALSE(SaveModeFile(Path("missing/dir.MD8"), mode));
-  ASSERT_TRUE(SaveModeFile(path, mode));
+  EXPECT_TRUE(SaveModeFile(Path("missing/dir.MD8"), mode));
+  ASSERT_FALSE(SaveModeFile(path, mode));
   EXPECT_EQ(ReadWholeFile(path), WriteMode(mode));
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/platform/text_codec.h"
+#include "support/error_text.h"
 
 namespace edumac8 {
 namespace {
@@ -343,16 +344,16 @@ TEST(ExperimentReader, LoadExperimentsFromTheHelpDirectory) {
   const std::string help = dir.string() + "/";
   ExperimentCatalogue catalogue;
   catalogue.Entries.emplace_back();
-  EXPECT_EQ(LoadExperiments(help, catalogue), "读文件错: " + help + "EX.INI");
+  EXPECT_EQ(test::TextOf(LoadExperiments(help, catalogue)), "读文件错: " + help + "EX.INI");
   EXPECT_EQ(catalogue.ExpCount(), 0);
   EXPECT_EQ(catalogue.CurrentExp, 0);
 
   fs::create_directories(dir / "EX.INI");  // a directory is not a readable catalogue
-  EXPECT_EQ(LoadExperiments(help, catalogue), "读文件错: " + help + "EX.INI");
+  EXPECT_EQ(test::TextOf(LoadExperiments(help, catalogue)), "读文件错: " + help + "EX.INI");
   fs::remove(dir / "EX.INI");
 
   std::ofstream(dir / "EX.INI", std::ios::binary) << File(Definitions(2) + "?\n");
-  EXPECT_EQ(LoadExperiments(help, catalogue), "非法字符   行：7");
+  EXPECT_EQ(test::TextOf(LoadExperiments(help, catalogue)), "非法字符   行：7");
   EXPECT_EQ(catalogue.ExpCount(), 2);
   EXPECT_EQ(catalogue.CurrentExp, 1);
   fs::remove_all(dir);

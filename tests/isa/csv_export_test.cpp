@@ -6,6 +6,7 @@
 
 #include "core/platform/file_io.h"
 #include "core/platform/text_codec.h"
+#include "support/error_text.h"
 #include "support/machine_fixture.h"
 
 namespace edumac8 {
@@ -50,7 +51,7 @@ TEST(CsvExport, FileIsGb2312WithCrLf) {
   EXPECT_EQ(bytes.substr(7, 6), "\xD6\xFA\xBC\xC7\xB7\xFB") << "GB2312 bytes";
   EXPECT_TRUE(d.isa.InsFileName.empty()) << "the export keeps no instruction-system name";
   std::filesystem::remove(path);
-  EXPECT_EQ(ExportCsv(CsvKind::Trace, "/nonexistent/dir/T.CSV", d.isa, d.m).value_or(""),
+  EXPECT_EQ(test::TextOf(ExportCsv(CsvKind::Trace, "/nonexistent/dir/T.CSV", d.isa, d.m)),
             "写文件错误：/nonexistent/dir/T.CSV");
 }
 
@@ -60,7 +61,7 @@ TEST(CsvExport, AnInstructionSystemFileIsNeverOverwritten) {
       (std::filesystem::temp_directory_path() / ("csv_" + std::to_string(getpid()) + ".ins"))
           .string();
   WriteFileAtomic(path, "system");
-  EXPECT_EQ(ExportCsv(CsvKind::MicroProgram, path, d.isa, d.m).value_or(""),
+  EXPECT_EQ(test::TextOf(ExportCsv(CsvKind::MicroProgram, path, d.isa, d.m)),
             "不能把 CSV 写入指令系统文件：" + path);
   EXPECT_EQ(*ReadWholeFile(path), "system");
   std::filesystem::remove(path);

@@ -9,6 +9,7 @@
 
 #include "core/machine/machine.h"
 #include "core/platform/file_io.h"
+#include "support/error_text.h"
 
 namespace edumac8 {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(InsFileFixture, AControlCharacterInARecordIsAFormatError) {
     Write(path,
           FileWith(Record("NOP", 0x00, 0, 0) + Record(c.mnemonic, 0x10, OpA, 0, c.comment), 62));
     const auto error = LoadInsFile(path, isa, uM);
-    EXPECT_EQ(error.value_or(""), c.loads ? "" : "文件格式错误：" + path);
+    EXPECT_EQ(test::TextOf(error), c.loads ? "" : "文件格式错误：" + path);
     for (const InstrEntry& e : isa.InstrTable)
       for (const std::string* text : {&e.mnemonic, &e.comment})
         for (char ch : *text)
@@ -161,7 +162,7 @@ TEST_F(InsFileFixture, OperandKindsEndAtFive) {
 TEST_F(InsFileFixture, ASignatureWithNothingAfterItIsCutShort) {
   const std::string path = Path("SIGONLY.INS");
   Write(path, std::string(kInsSignature, sizeof kInsSignature));
-  EXPECT_EQ(LoadInsFile(path, isa, uM).value_or(""), "读文件错误：" + path);
+  EXPECT_EQ(test::TextOf(LoadInsFile(path, isa, uM)), "读文件错误：" + path);
 }
 
 TEST_F(InsFileFixture, ForeignSignatureChangesNothing) {
@@ -171,12 +172,14 @@ TEST_F(InsFileFixture, ForeignSignatureChangesNothing) {
   Write(Path("SIG.INS"), bytes);
   isa.InsFileName = "before";
   uM[3] = 0xDEAD;
-  EXPECT_EQ(LoadInsFile(Path("SIG.INS"), isa, uM).value_or(""), "文件格式错误：" + Path("SIG.INS"));
+  EXPECT_EQ(test::TextOf(LoadInsFile(Path("SIG.INS"), isa, uM)),
+            "文件格式错误：" + Path("SIG.INS"));
   EXPECT_EQ(isa.InsFileName, "before");
   EXPECT_EQ(uM[3], 0xDEADu);
-  EXPECT_EQ(LoadInsFile(Path("NONE.INS"), isa, uM).value_or(""), "读文件错误：" + Path("NONE.INS"));
+  EXPECT_EQ(test::TextOf(LoadInsFile(Path("NONE.INS"), isa, uM)),
+            "读文件错误：" + Path("NONE.INS"));
   Write(Path("SHORT.INS"), "INST");
-  EXPECT_EQ(LoadInsFile(Path("SHORT.INS"), isa, uM).value_or(""),
+  EXPECT_EQ(test::TextOf(LoadInsFile(Path("SHORT.INS"), isa, uM)),
             "文件格式错误：" + Path("SHORT.INS"));
 }
 
@@ -208,7 +211,7 @@ TEST_F(InsFileFixture, AFailedLoadChangesNothing) {
     isa.UMModified = true;
     uM = old;
     const InstructionSystem before = isa;
-    EXPECT_EQ(LoadInsFile(path, isa, uM).value_or(""), c.message + path);
+    EXPECT_EQ(test::TextOf(LoadInsFile(path, isa, uM)), c.message + path);
     EXPECT_TRUE(SameTable(isa, before));
     EXPECT_EQ(isa.EditorKeywordList, before.EditorKeywordList);
     EXPECT_EQ(uM, old);
@@ -229,7 +232,7 @@ TEST_F(InsFileFixture, FailedSaveKeepsTheExistingFile) {
   setrlimit(RLIMIT_FSIZE, &small);
   const auto error = SaveInsFile(path, isa, uM);
   setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_EQ(error.value_or(""), "写文件错误：" + path);
+  EXPECT_EQ(test::TextOf(error), "写文件错误：" + path);
   EXPECT_EQ(*ReadWholeFile(path), "precious");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1)
       << "no temporary file left behind";

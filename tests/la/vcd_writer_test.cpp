@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/platform/file_io.h"
+#include "support/error_text.h"
 #include "support/machine_fixture.h"
 #include "vcd_reader.h"
 
@@ -128,7 +129,8 @@ TEST(VcdWriter, FailedWriteKeepsTheOldFile) {
   std::filesystem::create_directories(dir);
   const LASamples samples = RunAndCapture(3);
   const std::string missing = (dir / "no" / "OUT.VCD").string();
-  EXPECT_EQ(WriteVcdFile(missing, samples, VcdForm::Vectors), "写文件错误：" + missing);
+  EXPECT_EQ(test::TextOf(WriteVcdFile(missing, samples, VcdForm::Vectors)),
+            "写文件错误：" + missing);
   EXPECT_FALSE(std::filesystem::exists(missing));
 
   const std::string path = (dir / "OUT.VCD").string();
@@ -139,7 +141,8 @@ TEST(VcdWriter, FailedWriteKeepsTheOldFile) {
   const auto busy = dir / "BUSY.VCD";
   std::filesystem::create_directories(busy);
   std::ofstream(busy / "keep") << "kept";
-  EXPECT_EQ(WriteVcdFile(busy.string(), samples, VcdForm::Vectors), "写文件错误：" + busy.string());
+  EXPECT_EQ(test::TextOf(WriteVcdFile(busy.string(), samples, VcdForm::Vectors)),
+            "写文件错误：" + busy.string());
   EXPECT_EQ(ReadWholeFile((busy / "keep").string()), "kept");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
   std::filesystem::remove_all(dir);

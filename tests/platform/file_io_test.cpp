@@ -80,22 +80,30 @@ TEST_F(FileIoTest, ReadsOnlyRegularFilesWithinTheBound) {
     const char* name;
     std::size_t limit;
     Links links;
-    std::optional<std::string> expected;
+    const char* bytes;  // null: the read fails with `error`
+    ErrorKind error;
   };
   const Case cases[] = {
-      {"small", kMaxInputFileBytes, Links::Follow, "abc"},
-      {"small", 3, Links::Follow, "abc"},
-      {"small", 2, Links::Follow, std::nullopt},
-      {"link", kMaxInputFileBytes, Links::Follow, "abc"},
-      {"link", kMaxInputFileBytes, Links::Refuse, std::nullopt},
-      {"dir", kMaxInputFileBytes, Links::Follow, std::nullopt},
-      {"zero", kMaxInputFileBytes, Links::Follow, std::nullopt},
-      {"huge", kMaxInputFileBytes, Links::Follow, std::nullopt},
-      {"missing", kMaxInputFileBytes, Links::Follow, std::nullopt},
+      {"small", kMaxInputFileBytes, Links::Follow, "abc", {}},
+      {"small", 3, Links::Follow, "abc", {}},
+      {"small", 2, Links::Follow, nullptr, ErrorKind::TooLarge},
+      {"link", kMaxInputFileBytes, Links::Follow, "abc", {}},
+      {"link", kMaxInputFileBytes, Links::Refuse, nullptr, ErrorKind::NotFound},
+      {"dir", kMaxInputFileBytes, Links::Follow, nullptr, ErrorKind::NotFound},
+      {"zero", kMaxInputFileBytes, Links::Follow, nullptr, ErrorKind::NotFound},
+      {"huge", kMaxInputFileBytes, Links::Follow, nullptr, ErrorKind::TooLarge},
+      {"missing", kMaxInputFileBytes, Links::Follow, nullptr, ErrorKind::NotFound},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ReadWholeFile(Path(c.name), c.limit, c.links), c.expected)
-        << c.name << " limit " << c.limit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
+    const ErrorOr<std::string> read = ReadWholeFile(Path(c.name), c.limit, c.links);
+    if (c.bytes) {
+      EXPECT_EQ(read, std::string(c.bytes));
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.error(), (Error{c.error, Path(c.name)}));
+    }
+  }
   EXPECT_EQ(RegularFileSize(Path("small")), 3u);
   EXPECT_EQ(RegularFileSize(Path("dir")), std::nullopt);
   EXPECT_EQ(RegularFileSize(Path("zero")), std::nullopt);
@@ -111,7 +119,7 @@ TEST_F(FileIoTest, AFifoIsRefusedWithoutWaitingForAWriter) {
     read.wait();
     FAIL() << "reading a FIFO waited for a writer";
   }
-  EXPECT_EQ(read.get(), std::nullopt);
+  EXPECT_EQ(read.get().error().kind, ErrorKind::NotFound);
 }
 
 TEST_F(FileIoTest, AllocationFailureIsAReadError) {
@@ -243,7 +251,7 @@ TEST_F(FileIoTest, ASetOfFilesIsReplacedWhole) {
   fs::create_directory(Path("c"));  // the third cannot be written
   const auto failed =
       WriteFilesAtomic({{Path("a"), "new a"}, {Path("b"), "new b"}, {Path("c"), "c"}});
-  EXPECT_EQ(failed, Path("c"));
+  EXPECT_EQ(failed, (Error{ErrorKind::Write, Path("c")}));
   EXPECT_EQ(Get("a"), "old a");
   EXPECT_EQ(Get("b"), "old b");
   EXPECT_TRUE(Leftovers().empty());

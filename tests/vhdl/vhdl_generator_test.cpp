@@ -271,7 +271,7 @@ TEST_F(VhdlFilesOnDisk, FailedFileIsReportedAndLeavesTheOldFilesAlone) {
   // A directory where the combinational file should go cannot be replaced by a file.
   fs::create_directory(Path(kCombinationalVhdlFile));
   ASSERT_TRUE(WriteFileAtomic(Path(kMemoryImageFile), "old"));
-  EXPECT_EQ(WriteVhdlFiles(dir_, files), Path(kCombinationalVhdlFile));
+  EXPECT_EQ(WriteVhdlFiles(dir_, files), (Error{ErrorKind::Write, Path(kCombinationalVhdlFile)}));
   EXPECT_TRUE(fs::is_directory(Path(kCombinationalVhdlFile)));
   EXPECT_EQ(ReadWholeFile(Path(kMemoryImageFile)), "old");
   EXPECT_FALSE(fs::exists(Path(kMicroVhdlFile))) << "the set is written whole or not at all";
@@ -285,7 +285,7 @@ TEST_F(VhdlFilesOnDisk, AFailureBeforeTheRenamesKeepsTheWholeOldSet) {
   ASSERT_TRUE(WriteFileAtomic(Path(kMicroVhdlFile), "old U"));
   ASSERT_TRUE(WriteFileAtomic(Path(kCombinationalVhdlFile), "old C"));
   fs::create_directory(Path(kMemoryImageFile));  // the last of the three cannot be written
-  EXPECT_EQ(WriteVhdlFiles(dir_, files), Path(kMemoryImageFile));
+  EXPECT_EQ(WriteVhdlFiles(dir_, files), (Error{ErrorKind::Write, Path(kMemoryImageFile)}));
   EXPECT_EQ(ReadWholeFile(Path(kMicroVhdlFile)), "old U");
   EXPECT_EQ(ReadWholeFile(Path(kCombinationalVhdlFile)), "old C");
   std::size_t entries = 0;
@@ -305,7 +305,8 @@ TEST_F(VhdlFilesOnDisk, AnEmptyDirectoryNameWritesNothing) {
 TEST_F(VhdlFilesOnDisk, UnwritableDirectoryNamesTheFirstFile) {
   ASSERT_TRUE(WriteFileAtomic(Path("plain"), "x"));
   const std::string notADirectory = Path("plain");
-  EXPECT_EQ(WriteVhdlFiles(notADirectory, files), notADirectory + "/" + kMicroVhdlFile);
+  EXPECT_EQ(WriteVhdlFiles(notADirectory, files),
+            (Error{ErrorKind::Write, notADirectory + "/" + kMicroVhdlFile}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void Save(const QImage& drawing, const std::string& dir, const QString& name) {
   const std::optional<std::string> jpeg = EncodeJpeg(picture, {.quality = 92});
   const std::string path = dir + "/" + name.toStdString();
   if (!jpeg || !WriteFileAtomic(path, *jpeg, Durability::Derived))
-    throw std::runtime_error("写文件错误：" + path);
+    throw std::runtime_error(ErrorText({ErrorKind::Write, path}));
   std::printf("%s  %d x %d\n", path.c_str(), picture.width, picture.height);
 }
 
@@ -48,10 +48,8 @@ const TExperiment& EntryWithSchematic(const ExperimentCatalogue& catalogue,
 
 void DrawAll(const std::string& catalogue, const std::string& samples, const std::string& out) {
   ExperimentCatalogue experiments;
-  const std::optional<std::string> file = ReadWholeFile(catalogue);
-  if (!file) throw std::runtime_error("读文件错: " + catalogue);
-  if (const auto error = ParseExperiments(*file, experiments))
-    throw std::runtime_error(ErrorBoxText(*error));
+  if (const auto error = ReadExperimentFile(catalogue, experiments))
+    throw std::runtime_error(ErrorText(*error));
 
   for (const NamedPicture& p : DrawBlockPictures()) Save(p.image, out, p.file);
   const NamedPicture none = DrawNoImage();

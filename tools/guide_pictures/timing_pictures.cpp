@@ -138,9 +138,8 @@ std::vector<StepRecord> RunProgram(const ExperimentDrawing& drawing,
   QTemporaryDir dir;
   const std::string source = (dir.path() + "/PROGRAM.ASM").toStdString();
   const bool inline_ = drawing.program.find('\n') != std::string::npos;
-  const std::optional<std::string> text = inline_
-                                              ? std::optional(Utf8ToGb2312(drawing.program))
-                                              : ReadWholeFile(samplesDir + "/" + drawing.program);
+  const ErrorOr<std::string> text = inline_ ? ErrorOr<std::string>(Utf8ToGb2312(drawing.program))
+                                            : ReadWholeFile(samplesDir + "/" + drawing.program);
   if (!text || !WriteFileAtomic(source, *text))
     throw std::runtime_error("cannot prepare the program " + drawing.program);
   Host host;

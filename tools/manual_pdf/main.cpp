@@ -19,16 +19,22 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "core/platform/error.h"
+
 namespace {
 
 // The width the print layout gives the text on an A4 page, in document pixels.
 constexpr double kPictureWidth = 560;
 
+void ReportError(const edumac8::Error& error) {
+  std::fprintf(stderr, "%s\n", edumac8::ErrorText(error).c_str());
+}
+
 bool ReadChapters(int count, char** paths, QString& markdown) {
   for (int i = 0; i < count; ++i) {
     QFile file(QString::fromLocal8Bit(paths[i]));
     if (!file.open(QIODevice::ReadOnly)) {
-      std::fprintf(stderr, "读文件错: %s\n", paths[i]);
+      ReportError({edumac8::ErrorKind::Read, paths[i]});
       return false;
     }
     markdown += QString::fromUtf8(file.readAll()) + "\n\n";
@@ -60,7 +66,7 @@ bool FitPictures(QTextDocument& doc) {
       const QString path = doc.baseUrl().resolved(QUrl(format.name())).toLocalFile();
       const QImage picture(path);
       if (picture.isNull()) {
-        std::fprintf(stderr, "读文件错: %s\n", qPrintable(path));
+        ReportError({edumac8::ErrorKind::Read, path.toStdString()});
         ok = false;
         continue;
       }
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
   }
   QFile::remove(out);
   if (!QFile::rename(temporary, out)) {
-    std::fprintf(stderr, "写文件错误：%s\n", qPrintable(out));
+    ReportError({edumac8::ErrorKind::Write, out.toStdString()});
     return 1;
   }
   return 0;
