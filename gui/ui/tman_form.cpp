@@ -383,39 +383,44 @@ void TMANForm::CreateMenus() {
   bar->setObjectName("MainMenu1");
   File1_ = bar->addMenu("文件(&F)");
   File1_->setObjectName("File1");
-  AddMenuItem(File1_, "OpenFile1", 702, "F3", &TMANForm::OpenFile1Click);
-  AddMenuItem(File1_, "SaveFile1", 703, "F2", &TMANForm::SaveFile1Click);
-  AddMenuItem(File1_, "New1", 701, nullptr, &TMANForm::New1Click);
-  AddMenuItem(File1_, "SaveFileas1", 704, nullptr, &TMANForm::SaveFileas1Click);
+  AddMenuItem(File1_, "OpenFile1", msg::kOpenFileMenu, "F3", &TMANForm::OpenFile1Click);
+  AddMenuItem(File1_, "SaveFile1", msg::kSaveFileMenu, "F2", &TMANForm::SaveFile1Click);
+  AddMenuItem(File1_, "New1", msg::kNewFileMenu, nullptr, &TMANForm::New1Click);
+  AddMenuItem(File1_, "SaveFileas1", msg::kSaveAsMenu, nullptr, &TMANForm::SaveFileas1Click);
   File1_->addSeparator();
   AddMenuItem(File1_, "NewuM", 0, nullptr, &TMANForm::NewuMClick)
       ->setText("新建指令系统/微程序(&W)");
-  AddMenuItem(File1_, "LoaduM", 706, nullptr, &TMANForm::LoaduMClick, 'L');
-  AddMenuItem(File1_, "SaveuM", 705, nullptr, &TMANForm::SaveuMClick, 'M');
+  AddMenuItem(File1_, "LoaduM", msg::kLoadInstructionSystemMenu, nullptr, &TMANForm::LoaduMClick,
+              'L');
+  AddMenuItem(File1_, "SaveuM", msg::kSaveInstructionSystemMenu, nullptr, &TMANForm::SaveuMClick,
+              'M');
   AddMenuItem(File1_, "DefaultuM", 0, nullptr, &TMANForm::DefaultuMClick)
       ->setText("恢复默认指令系统(&D)");
   File1_->addSeparator();
-  AddMenuItem(File1_, "SaveINSTCSV", 680, nullptr, &TMANForm::SaveINSTCSVClick, 'I');
-  AddMenuItem(File1_, "SaveuMCSV", 681, nullptr, &TMANForm::SaveuMCSVClick, 'C');
-  AddMenuItem(File1_, "SaveTraceCSV", 682, nullptr, &TMANForm::SaveTraceCSVClick, 'T');
+  AddMenuItem(File1_, "SaveINSTCSV", msg::kSaveInstructionSetCsv, nullptr,
+              &TMANForm::SaveINSTCSVClick, 'I');
+  AddMenuItem(File1_, "SaveuMCSV", msg::kSaveMicroProgramCsv, nullptr, &TMANForm::SaveuMCSVClick,
+              'C');
+  AddMenuItem(File1_, "SaveTraceCSV", msg::kSaveTraceCsv, nullptr, &TMANForm::SaveTraceCSVClick,
+              'T');
   File1_->addSeparator();
-  connect(AddMenuItem(File1_, "Exit2", 708, nullptr, nullptr), &QAction::triggered, this,
+  connect(AddMenuItem(File1_, "Exit2", msg::kExitMenu, nullptr, nullptr), &QAction::triggered, this,
           &QWidget::close);
   connect(File1_, &QMenu::aboutToShow, this, &TMANForm::File1Popup);
 
   Edit1_ = bar->addMenu("编辑(&E)");
   Edit1_->setObjectName("Edit1");
-  connect(AddMenuItem(Edit1_, "Undo1", 709, nullptr, nullptr), &QAction::triggered, this,
+  connect(AddMenuItem(Edit1_, "Undo1", msg::kUndoMenu, nullptr, nullptr), &QAction::triggered, this,
           [this] { source_->Memo1()->undo(); });
-  connect(AddMenuItem(Edit1_, "Redo1", 710, nullptr, nullptr), &QAction::triggered, this,
+  connect(AddMenuItem(Edit1_, "Redo1", msg::kRedoMenu, nullptr, nullptr), &QAction::triggered, this,
           [this] { source_->Memo1()->redo(); });
   Edit1_->addSeparator();
-  AddMenuItem(Edit1_, "Cut1", 711, nullptr, &TMANForm::CutBtnClick);
-  AddMenuItem(Edit1_, "Copy1", 712, nullptr, &TMANForm::CopyBtnClick);
-  AddMenuItem(Edit1_, "Paste1", 713, nullptr, &TMANForm::PasteBtnClick);
+  AddMenuItem(Edit1_, "Cut1", msg::kCutMenu, nullptr, &TMANForm::CutBtnClick);
+  AddMenuItem(Edit1_, "Copy1", msg::kCopyMenu, nullptr, &TMANForm::CopyBtnClick);
+  AddMenuItem(Edit1_, "Paste1", msg::kPasteMenu, nullptr, &TMANForm::PasteBtnClick);
   Edit1_->addSeparator();
-  connect(AddMenuItem(Edit1_, "Selectall1", 754, nullptr, nullptr), &QAction::triggered, this,
-          [this] { source_->Memo1()->selectAll(); });
+  connect(AddMenuItem(Edit1_, "Selectall1", msg::kSelectAllMenu, nullptr, nullptr),
+          &QAction::triggered, this, [this] { source_->Memo1()->selectAll(); });
   // The source editor's own search; its keys (Ctrl+F, Ctrl+H, Ctrl+L) belong to the editor,
   // so the items only name them.
   Edit1_->addSeparator();
@@ -432,16 +437,16 @@ void TMANForm::CreateMenus() {
 
   Assemble1_ = bar->addMenu("汇编(&A)");
   Assemble1_->setObjectName("Assemble1");
-  AddMenuItem(Assemble1_, "Make1", 739, "F9", &TMANForm::Make1Click);
+  AddMenuItem(Assemble1_, "Make1", msg::kAssembleMenu, "F9", &TMANForm::Make1Click);
   connect(Assemble1_, &QMenu::aboutToShow, this, &TMANForm::Assemble1Popup);
 
   Run1_ = bar->addMenu("运行(&R)");
   Run1_->setObjectName("Run1");
-  AddMenuItem(Run1_, "Run2", 756, "Ctrl+F9", &TMANForm::RunBtnClick);
-  AddMenuItem(Run1_, "Traceinto1", 743, "F7", &TMANForm::TraceBtnClick);
-  AddMenuItem(Run1_, "StepOver1", 742, "F8", &TMANForm::StepBtnClick);
-  AddMenuItem(Run1_, "Pause1", 746, nullptr, &TMANForm::PauseBtnClick);
-  AddMenuItem(Run1_, "Reset1", 747, "Ctrl+F2", &TMANForm::ResetBtnClick);
+  AddMenuItem(Run1_, "Run2", msg::kRunMenu, "Ctrl+F9", &TMANForm::RunBtnClick);
+  AddMenuItem(Run1_, "Traceinto1", msg::kStepMicroInstructionMenu, "F7", &TMANForm::TraceBtnClick);
+  AddMenuItem(Run1_, "StepOver1", msg::kStepInstructionMenu, "F8", &TMANForm::StepBtnClick);
+  AddMenuItem(Run1_, "Pause1", msg::kPauseMenu, nullptr, &TMANForm::PauseBtnClick);
+  AddMenuItem(Run1_, "Reset1", msg::kResetMenu, "Ctrl+F2", &TMANForm::ResetBtnClick);
   AddMenuItem(Run1_, "Interrupt1", 0, nullptr, &TMANForm::IntBtnClick)->setText("中断输入(&I)");
   CreateRunMenuAdditions(Run1_);
   connect(Run1_, &QMenu::aboutToShow, this, &TMANForm::Run1Popup);
