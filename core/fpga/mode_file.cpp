@@ -194,7 +194,8 @@ ModeReadResult ReadMode(std::string_view bytes, BoardMode& mode) {
   for (long long b = 0; b < *count && !in.Ended(); ++b) {
     std::optional<CList> c = ReadComponent(in);
     if (!c) continue;
-    if (c->X > kBoardMaxX || c->Y > kBoardMaxY) {
+    // Off the board it could be neither seen nor moved back.
+    if (!WithinBoard(c->X, c->Y)) {
       ++result.dropped;
       continue;
     }

@@ -34,7 +34,8 @@ std::optional<long long> ParseModeInteger(std::string_view token);
 enum class ModeRead { Ok, NotModeFile, Bad };
 struct ModeReadResult {
   ModeRead status = ModeRead::Ok;
-  int dropped = 0;  // components beyond 900 x 640, left out without a message
+  int dropped = 0;  // components off the board (beyond 900 x 640, or at a negative position),
+                    // left out without a message
 };
 
 // Reads a mode file's bytes into `mode`. A foreign header changes nothing; otherwise the

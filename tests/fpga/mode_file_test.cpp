@@ -170,16 +170,14 @@ TEST(ModeFileRead, ColumnsKeepTheLowBitsOfKeyTypeAndKeyIO) {
   EXPECT_EQ(mode.columns[0].KeyIO, 40);
 }
 
-TEST(ModeFileRead, PositionsBeyondTheBoardAreDroppedSilently) {
+TEST(ModeFileRead, PositionsOffTheBoardAreDroppedSilently) {
   const struct {
     const char* x;
     const char* y;
     bool kept;
-  } cases[] = {{"900", "640", true},
-               {"901", "0", false},
-               {"0", "641", false},
-               {"-20", "0", true},
-               {"0", "0", true}};
+  } cases[] = {{"900", "640", true},        {"901", "0", false}, {"0", "641", false},
+               {"-20", "0", false},         {"0", "-1", false},  {"-2147483648", "5", false},
+               {"5", "-2147483648", false}, {"0", "0", true}};
   for (const auto& c : cases) {
     BoardMode mode;
     const ModeReadResult r = ReadMode(File("1", Block(c.x, c.y)), mode);
