@@ -1,11 +1,15 @@
 // The experiment guide's start-up and picture costs: reading the largest catalogue the
-// records hold, and decoding the largest shipped picture.
+// records hold, decoding the largest shipped picture, and the memory a huge picture takes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "core/guide/experiment_reader.h"
+#include "core/guide/jpeg_writer.h"
 #include "core/guide/picture_decoder.h"
 #include "core/platform/file_io.h"
 #include "core/platform/text_codec.h"
@@ -91,6 +95,73 @@ void BM_DecodeLargestShippedPicture(benchmark::State& state) {
   state.counters["pixels"] = static_cast<double>(pixels);
 }
 BENCHMARK(BM_DecodeLargestShippedPicture)->Unit(benchmark::kMillisecond);
+
+// A picture of the largest side there is, 8192 x 8192, in soft gradients: as a progressive
+// JPEG about as large as a photograph (1 to 2 MB).
+std::string HugeJpeg(bool progressive) {
+  Picture p;
+  p.width = p.height = kMaxPictureSide;
+  p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+  for (int y = 0; y < p.height; ++y) {
+    std::uint8_t* row = p.Row(y);
+    for (int x = 0; x < p.width; ++x) {
+      row[3 * x] = static_cast<std::uint8_t>(x >> 5);
+      row[3 * x + 1] = static_cast<std::uint8_t>(y >> 5);
+      row[3 * x + 2] = static_cast<std::uint8_t>((x + y) >> 6);
+    }
+  }
+  return EncodeJpeg(p, {.quality = 85, .progressive = progressive}).value_or("");
+}
+
+struct DecodeCost {
+  long peakKiB = 0;  // the decoding process's largest resident size
+  int width = 0;     // 0: refused
+  int height = 0;
+};
+
+// Decodes in a child process, whose peak memory the kernel reports when it ends.
+DecodeCost DecodeInChild(const std::string& file, bool decode) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    int size[2] = {0, 0};
+    if (decode) {
+      if (const auto picture = DecodePicture(file))
+        size[0] = picture->width, size[1] = picture->height;
+    }
+    _exit(write(channel[1], size, sizeof size) == sizeof size ? 0 : 1);
+  }
+  close(channel[1]);
+  int size[2] = {0, 0};
+  const bool told = read(channel[0], size, sizeof size) == sizeof size;
+  close(channel[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!told) return {};
+  return {usage.ru_maxrss, size[0], size[1]};
+}
+
+// What decoding an 8192 x 8192 picture costs in memory beyond the process itself, as the
+// picture window's decoding does it: /0 progressive, /1 baseline.
+void BM_HugePictureMemory(benchmark::State& state) {
+  const std::string file = HugeJpeg(state.range(0) == 0);
+  if (file.empty()) {
+    state.SkipWithError("not encoded");
+    return;
+  }
+  DecodeCost cost, idle;
+  for (auto _ : state) {
+    idle = DecodeInChild(file, false);
+    cost = DecodeInChild(file, true);
+  }
+  state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
+  state.counters["decoding_MB"] = static_cast<double>(cost.peakKiB - idle.peakKiB) / 1024;
+  state.counters["width"] = cost.width;
+  state.counters["height"] = cost.height;
+}
+BENCHMARK(BM_HugePictureMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

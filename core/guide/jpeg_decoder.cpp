@@ -1,19 +1,34 @@
-// JPEG through libjpeg (errors: see jpeg_errors.h).
+// JPEG through libjpeg (errors: see jpeg_errors.h). A picture larger than a screen shows is
+// decoded scaled down by libjpeg, so that neither its pixels nor the window's copies of them
+// take more memory than a 4K screen's worth.
 #include "core/guide/jpeg_errors.h"
 #include "core/guide/picture_decoder.h"
 
 namespace edumac8 {
 namespace {
 
-// A progressive picture keeps all its coefficients in memory; libjpeg refuses (it has no
-// backing store) when they would need more than this.
-constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+// A progressive picture keeps all its coefficients in memory, at full size however it is
+// scaled; libjpeg refuses (it has no backing store) when they would need more than this. Two
+// bytes per pixel and colour component: a progressive picture of a 4K screen's size in full
+// colour needs about 50 MB.
+constexpr long kMaxDecoderMemory = 64L * 1024 * 1024;
 // Real progressive pictures have about ten scans; a hostile one can repeat scans without end.
 constexpr int kMaxScans = 1000;
 
 void LimitScans(j_common_ptr cinfo) {
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (d->input_scan_number > kMaxScans) JpegFail(cinfo);
+}
+
+// The largest scale of libjpeg's (eighths, never more than whole) at which the picture has
+// no more than kMaxShownPixels.
+void ScaleToShow(jpeg_decompress_struct& cinfo) {
+  cinfo.scale_denom = 8;
+  for (unsigned eighths = 8; eighths >= 1; --eighths) {
+    cinfo.scale_num = eighths;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<long>(cinfo.output_width) * cinfo.output_height <= kMaxShownPixels) return;
+  }
 }
 
 void StoreRow(const jpeg_decompress_struct& cinfo, bool adobeInverted, const JSAMPLE* in,
@@ -74,6 +89,7 @@ bool Decode(const std::string_view bytes, Picture& picture) {
       cinfo.out_color_space = JCS_RGB;
       break;
   }
+  ScaleToShow(cinfo);
   jpeg_start_decompress(&cinfo);
   picture.width = static_cast<int>(cinfo.output_width);
   picture.height = static_cast<int>(cinfo.output_height);

@@ -12,6 +12,10 @@
 
 namespace edumac8 {
 
+// The most pixels a JPEG is decoded to, a 4K screen's worth: a larger one comes out scaled
+// down by a factor of eighths (at most eight times in each direction) to fit.
+inline constexpr long kMaxShownPixels = 3840L * 2160;
+
 std::optional<Picture> DecodePicture(std::string_view bytes);
 std::optional<Picture> DecodeJpeg(std::string_view bytes);
 std::optional<Picture> DecodeBmp(std::string_view bytes);

@@ -114,6 +114,42 @@ TEST(PictureDecoder, HugeDeclaredSizesAreRefused) {
   EXPECT_EQ(wide->width, 400);
 }
 
+// A picture larger than a 4K screen comes out scaled down by eighths, content kept in place.
+TEST(PictureDecoder, PicturesLargerThanAScreenAreDecodedScaledDown) {
+  const Picture original = TestPattern(5000, 2000);  // 10 million pixels: 7/8 fits
+  const auto file = EncodeJpeg(original);
+  ASSERT_TRUE(file);
+  const auto decoded = DecodePicture(*file);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 4375);
+  EXPECT_EQ(decoded->height, 1750);
+  EXPECT_LE(static_cast<long>(decoded->width) * decoded->height, kMaxShownPixels);
+  for (int bar = 0; bar < 8; ++bar) {
+    const int x = (2 * bar + 1) * decoded->width / 16, y = decoded->height / 3;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(decoded->Row(y)[3 * x + c], original.Row(y * 8 / 7)[3 * (x * 8 / 7) + c], 8)
+          << "bar " << bar;
+  }
+  // The largest side there is: an eighth of it in each direction would do, a quarter fits.
+  const auto small = EncodeJpeg(TestPattern(16, 16));
+  ASSERT_TRUE(small);
+  const auto widest = DecodePicture(WithFrameSize(*small, 8192, 8192));
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->width, 2048);
+  EXPECT_EQ(widest->height, 2048);
+}
+
+// A progressive picture keeps its coefficients at full size: one of a 4K screen's size in
+// full colour is decoded, one of the largest side is refused before its memory is taken.
+TEST(PictureDecoder, ProgressivePicturesAreBoundedByWhatAScreenNeeds) {
+  const auto file = EncodeJpeg(TestPattern(16, 16), {.progressive = true});
+  ASSERT_TRUE(file);
+  const auto screen = DecodePicture(WithFrameSize(*file, 3840, 2160));
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->width, 3840);
+  EXPECT_FALSE(DecodePicture(WithFrameSize(*file, 8192, 8192)));
+}
+
 TEST(PictureDecoder, RandomBytesAreRefused) {
   std::mt19937 random(11);
   for (int round = 0; round < 200; ++round) {
