@@ -26,19 +26,21 @@ bool NamesTarget(std::string_view upperLine, std::string_view upperTarget) {
 }
 
 // The number of a driver line: the digits from its fifth character on. The line's last
-// character is never read as a digit.
-std::uint64_t DriverNumber(std::string_view line) {
+// character is never read as a digit. Nothing when no digit stands there.
+std::optional<std::uint64_t> DriverNumber(std::string_view line) {
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max() - 1;
-  std::uint64_t n = 0;
-  for (std::size_t i = 4; i + 1 < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
-    n = n > (kMax - 9) / 10 ? kMax : n * 10 + static_cast<std::uint64_t>(line[i] - '0');
+  std::optional<std::uint64_t> n;
+  for (std::size_t i = 4; i + 1 < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    const std::uint64_t before = n.value_or(0);
+    n = before > (kMax - 9) / 10 ? kMax : before * 10 + static_cast<std::uint64_t>(line[i] - '0');
+  }
   return n;
 }
 
 struct SectionScan {
   bool registered = false;
-  std::size_t insertAfter = 0;  // index of the section's last driver line
-  std::uint64_t highest = 0;
+  std::size_t insertAfter = 0;           // index of the section's last driver line
+  std::optional<std::uint64_t> highest;  // nothing: no numbered driver line
 };
 
 SectionScan ScanSection(const std::vector<IniLine>& lines, std::size_t header,
@@ -49,8 +51,8 @@ SectionScan ScanSection(const std::vector<IniLine>& lines, std::size_t header,
     if (upper.size() >= 5 && upper.starts_with("TDRV")) {
       scan.registered = scan.registered || NamesTarget(upper, upperTarget);
       scan.insertAfter = i;
-      const std::uint64_t n = DriverNumber(upper);
-      if (n > scan.highest) scan.highest = n;
+      const std::optional<std::uint64_t> n = DriverNumber(upper);
+      if (n && (!scan.highest || *n > *scan.highest)) scan.highest = n;
     }
     if (upper.starts_with("[")) break;
   }
@@ -89,7 +91,10 @@ std::string JoinIniLines(const std::vector<IniLine>& lines) {
 
 DriverLineEdit AddDriverLine(std::string_view toolsIni, std::string_view header, bool editCpuLines,
                              std::string_view target, std::string_view value) {
-  std::vector<IniLine> lines = SplitIniLines(toolsIni);
+  // A UTF-8 byte-order mark belongs to the file, not to its first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const std::string_view mark = toolsIni.starts_with(kByteOrderMark) ? kByteOrderMark : "";
+  std::vector<IniLine> lines = SplitIniLines(toolsIni.substr(mark.size()));
   const std::string upperHeader = UpperAscii(header);
   std::optional<std::size_t> h;
   for (std::size_t i = 0; i < lines.size() && !h; ++i)
@@ -98,9 +103,9 @@ DriverLineEdit AddDriverLine(std::string_view toolsIni, std::string_view header,
 
   const SectionScan scan = ScanSection(lines, *h, UpperAscii(target));
   if (scan.registered) return {DriverLineResult::AlreadyRegistered, {}};
-  if (scan.highest == 0) return {DriverLineResult::NoDriverNumber, {}};
+  if (!scan.highest) return {DriverLineResult::NoDriverNumber, {}};
 
-  const std::string driver = "TDRV" + std::to_string(scan.highest + 1);
+  const std::string driver = "TDRV" + std::to_string(*scan.highest + 1);
   if (editCpuLines)
     for (std::size_t i = *h + 1; i < scan.insertAfter; ++i)
       ListDriverInCpuLine(lines[i].text, driver);
@@ -108,7 +113,7 @@ DriverLineEdit AddDriverLine(std::string_view toolsIni, std::string_view header,
   IniLine added{driver + "=" + std::string(value), before.end};
   if (before.end.empty()) before.end = "\r\n";
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(scan.insertAfter) + 1, added);
-  return {DriverLineResult::Added, JoinIniLines(lines)};
+  return {DriverLineResult::Added, std::string(mark) + JoinIniLines(lines)};
 }
 
 }  // namespace edumac8::install

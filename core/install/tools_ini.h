@@ -21,7 +21,7 @@ enum class DriverLineResult {
   Added,              // `bytes` holds the new file
   AlreadyRegistered,  // a driver line of the section names the target already
   NoSection,          // no line begins with the section header
-  NoDriverNumber,     // the section has no driver line numbered 1 or more
+  NoDriverNumber,     // the section has no numbered driver line
 };
 
 struct DriverLineEdit {
@@ -30,7 +30,9 @@ struct DriverLineEdit {
 };
 
 // Adds "TDRV<N+1>=<value>" after the last driver line of the first section whose header line
-// begins with `header` (compared upper-cased), N being the section's highest driver number.
+// begins with `header` (compared upper-cased), N being the section's highest driver number
+// (0 included). A UTF-8 byte-order mark at the start of the file is kept and not taken as
+// part of the first line.
 // With `editCpuLines`, each "CPUDLL" line between the header and that driver line gets
 // ",TDRV<N+1>" before its first ')' (no comma right after '('). `target` is looked for as a
 // whole name, ignoring case, in the section's driver lines.

@@ -115,12 +115,12 @@ TEST_F(KeilFixture, FailedCopyRegistersNothing) {
 }
 
 TEST_F(KeilFixture, SectionsThatCannotTakeTheDriverFail) {
-  t.Write("w/drive_c/Keil/TOOLS.INI", "[C51]\r\nTDRV0=a\r\n[A51]\r\n");
+  t.Write("w/drive_c/Keil/TOOLS.INI", "[C51]\r\nPATH=a\r\n[A51]\r\n");
   const DriverInstallReport report = InstallKeilDrivers(Menu(), keil);
-  // C51: only driver 0. ARM: no ARM sections at all, which a Keil tree may lack.
+  // C51: no driver line. ARM: no ARM sections at all, which a Keil tree may lack.
   EXPECT_EQ(report.memo[0], Failed("PVX51.DLL(\"PVX Debugger\")"));
   EXPECT_TRUE(report.memo[1].starts_with("ARM: "));
-  EXPECT_EQ(ToolsIni(), "[C51]\r\nTDRV0=a\r\n[A51]\r\n");
+  EXPECT_EQ(ToolsIni(), "[C51]\r\nPATH=a\r\n[A51]\r\n");
 
   std::filesystem::remove(t.Path("w/drive_c/Keil/TOOLS.INI"));
   const DriverInstallReport missing = InstallKeilDrivers(Menu(), keil);
