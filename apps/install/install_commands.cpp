@@ -180,9 +180,18 @@ int RegisterDebuggerCommand(const std::vector<std::string>& args) {
 int PatchInfCommand(const std::vector<std::string>& args) {
   const Options options = ParseOptions(args, {}, {});
   if (options.positional.size() != 1) throw UsageError("patch-inf needs one FILE");
-  const bool updated = install::PatchInfFile(options.positional[0]);
-  std::cout << (updated ? "mdmcpq.inf updated" : "mdmcpq.inf not updated") << "\n";
-  return updated ? 0 : 1;
+  switch (install::PatchInfFile(options.positional[0])) {
+    case install::InfUpdate::Updated:
+      std::cout << "mdmcpq.inf updated\n";
+      return 0;
+    case install::InfUpdate::AlreadyUpdated:
+      std::cout << "mdmcpq.inf already updated\n";
+      return 0;
+    case install::InfUpdate::NotUpdated:
+      break;
+  }
+  std::cout << "mdmcpq.inf not updated\n";
+  return 1;
 }
 
 int UdevRuleCommand(const std::vector<std::string>& args) {

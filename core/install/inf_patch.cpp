@@ -1,7 +1,5 @@
 #include "core/install/inf_patch.h"
 
-#include <sys/stat.h>
-
 #include "core/platform/file_io.h"
 
 namespace edumac8::install {
@@ -17,31 +15,37 @@ bool HeaderAt(std::string_view inf, std::size_t p) {
   return true;
 }
 
+// The UTF-16 character at `p` (low byte first) is the ASCII `c`.
+bool CharacterAt(std::string_view inf, std::size_t p, char c) {
+  return p + 1 < inf.size() && inf[p] == c && inf[p + 1] == '\0';
+}
+
 }  // namespace
 
-std::optional<std::string> CommentFakeModemCopyLine(std::string_view inf) {
-  if (inf.empty() || inf.size() > kMaxInfBytes) return std::nullopt;
+InfEdit CommentFakeModemCopyLine(std::string_view inf) {
+  if (inf.empty() || inf.size() > kMaxInfBytes) return {InfUpdate::NotUpdated, {}};
   const std::size_t span = 2 * (kHeader.size() - 1) + 1;
   for (std::size_t p = 0; p + span <= inf.size(); ++p) {
     if (!HeaderAt(inf, p)) continue;
-    const std::size_t insert = p + 2 * kHeader.size() + 4;  // after the header and its CR LF
-    if (insert > inf.size()) return std::nullopt;
+    // The characters after the header, in step with it, up to the LF that ends its line.
+    std::size_t lf = p + 2 * kHeader.size();
+    while (lf + 1 < inf.size() && !CharacterAt(inf, lf, '\n')) lf += 2;
+    if (!CharacterAt(inf, lf, '\n')) return {InfUpdate::NotUpdated, {}};
+    const std::size_t next = lf + 2;
+    if (CharacterAt(inf, next, ';')) return {InfUpdate::AlreadyUpdated, {}};
     std::string updated(inf);
-    updated.insert(insert, std::string_view(";\0", 2));
-    return updated;
+    updated.insert(next, std::string_view(";\0", 2));
+    return {InfUpdate::Updated, std::move(updated)};
   }
-  return std::nullopt;
+  return {InfUpdate::NotUpdated, {}};
 }
 
-bool PatchInfFile(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::size_t>(st.st_size) > kMaxInfBytes)
-    return false;
-  const ErrorOr<std::string> bytes = ReadWholeFile(path);
-  const std::optional<std::string> updated =
-      bytes ? CommentFakeModemCopyLine(*bytes) : std::nullopt;
-  return updated && ReplaceFileAtomic(path, *updated);
+InfUpdate PatchInfFile(const std::string& path) {
+  const ErrorOr<std::string> bytes = ReadWholeFile(path, kMaxInfBytes);
+  if (!bytes) return InfUpdate::NotUpdated;
+  const InfEdit edit = CommentFakeModemCopyLine(*bytes);
+  if (edit.result != InfUpdate::Updated) return edit.result;
+  return ReplaceFileAtomic(path, edit.bytes) ? InfUpdate::Updated : InfUpdate::NotUpdated;
 }
 
 }  // namespace edumac8::install

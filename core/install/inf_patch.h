@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,22 @@ namespace edumac8::install {
 
 inline constexpr std::size_t kMaxInfBytes = 1048576;
 
-// The updated bytes, or nothing when the file is not updated: empty, larger than
-// kMaxInfBytes, without the header, or with fewer than 4 bytes (the line end) after it.
-std::optional<std::string> CommentFakeModemCopyLine(std::string_view inf);
+enum class InfUpdate {
+  Updated,         // a ";" now begins the line after the header
+  AlreadyUpdated,  // that line began with ";" already: nothing changed
+  NotUpdated,      // empty, larger than kMaxInfBytes, without the header, or no line end after it
+};
 
-// The same on a file, which is replaced only when it changes. True when it was updated.
-bool PatchInfFile(const std::string& path);
+struct InfEdit {
+  InfUpdate result;
+  std::string bytes;  // the updated file; empty unless Updated
+};
+
+// Inserts a UTF-16 ";" right after the line end (LF) that ends the header's line, whatever
+// stands before it on that line.
+InfEdit CommentFakeModemCopyLine(std::string_view inf);
+
+// The same on a file, which is replaced only when it changes.
+InfUpdate PatchInfFile(const std::string& path);
 
 }  // namespace edumac8::install

@@ -186,6 +186,10 @@ TEST_F(InstallProgram, PatchInf) {
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.out, "mdmcpq.inf updated\n");
   EXPECT_EQ(t.Read("mdmcpq.inf")->size(), header.size() + 2);
+  const Result again = Run("patch-inf " + t.Path("mdmcpq.inf"));
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, "mdmcpq.inf already updated\n");
+  EXPECT_EQ(t.Read("mdmcpq.inf")->size(), header.size() + 2);
   const Result missing = Run("patch-inf " + t.Path("none.inf"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "mdmcpq.inf not updated\n");
