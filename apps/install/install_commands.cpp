@@ -203,19 +203,23 @@ int UdevRuleCommand(const std::vector<std::string>& args) {
     std::cout << install::kUdevRule;
     return 0;
   }
+  // An empty name would stand for the current directory.
+  if (rulesDir && rulesDir->empty()) throw UsageError("--rules-dir needs a directory");
   const std::string dir = rulesDir ? *rulesDir : install::kSystemRulesDir;
-  const std::optional<std::string> path = install::InstallUdevRule(dir);
-  if (!path) {
-    std::cerr << install::Text(Msg::CannotWrite, install::ChineseFromEnvironment())
-              << install::JoinPath(dir, install::kUdevRuleFileName) << "\n";
+  const install::RuleInstallResult installed = install::InstallUdevRule(dir);
+  if (installed.result != install::RuleInstall::Installed) {
+    const Msg message = installed.result == install::RuleInstall::Masked ? Msg::RuleMasked
+                        : installed.result == install::RuleInstall::SymbolicLink
+                            ? Msg::RuleNameIsALink
+                            : Msg::CannotWrite;
+    std::cerr << install::Text(message, install::ChineseFromEnvironment()) << installed.path
+              << "\n";
     return 1;
   }
-  std::cout << *path << "\n";
+  std::cout << installed.path << "\n";
   if (!rulesDir) {
     // The rule is in place either way; udev also rereads its rules on the next event.
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"udevadm", "control", "--reload"},
-          std::vector<std::string>{"udevadm", "trigger"}}) {
+    for (const std::vector<std::string>& command : install::UdevReloadCommands()) {
       std::cout.flush();
       if (!RunProgram(command))
         std::cerr << "edumac8-install: " << command[0] << " " << command[1] << " failed\n";

@@ -46,6 +46,10 @@ constexpr Entry kTexts[] = {
      "Choose the Keil installation directory, the one that holds TOOLS.INI"},
     {Msg::NoWineDrive, "未找到 Wine 驱动器", "No Wine drive found"},
     {Msg::CannotWrite, "无法写入: ", "Can not write: "},
+    {Msg::RuleMasked, "USB 访问规则已被屏蔽 (链接到 /dev/null), 未写入: ",
+     "The USB access rule is masked (a link to /dev/null), not written: "},
+    {Msg::RuleNameIsALink, "USB 访问规则的位置是一个符号链接, 未写入: ",
+     "A symbolic link stands at the USB access rule's name, not written: "},
 };
 
 bool HasChinesePrefix(std::string_view locale) {

@@ -33,6 +33,8 @@ enum class Msg {
   ChooseKeilDirectory = 319,
   NoWineDrive = 320,
   CannotWrite = 321,
+  RuleMasked = 322,
+  RuleNameIsALink = 323,
 };
 
 // UTF-8 text of a message in the chosen language.

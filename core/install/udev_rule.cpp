@@ -1,5 +1,7 @@
 #include "core/install/udev_rule.h"
 
+#include <filesystem>
+
 #include "core/install/case_paths.h"
 #include "core/platform/file_io.h"
 
@@ -22,10 +24,23 @@ std::vector<std::string> UdevRuleDirs() {
           "/lib/udev/rules.d", "/usr/lib/udev/rules.d"};
 }
 
-std::optional<std::string> InstallUdevRule(const std::string& dir) {
+RuleInstallResult InstallUdevRule(const std::string& dir) {
   const std::string path = JoinPath(dir, kUdevRuleFileName);
-  if (!WriteFileAtomicWithMode(path, kUdevRule, 0644)) return std::nullopt;
-  return path;
+  if (dir.empty()) return {RuleInstall::Failed, path};
+  std::error_code error;
+  if (std::filesystem::is_symlink(path, error)) {
+    const bool masked = std::filesystem::read_symlink(path, error) == "/dev/null";
+    return {masked ? RuleInstall::Masked : RuleInstall::SymbolicLink, path};
+  }
+  if (!WriteFileAtomicWithMode(path, kUdevRule, 0644, Links::Refuse))
+    return {RuleInstall::Failed, path};
+  return {RuleInstall::Installed, path};
+}
+
+std::vector<std::vector<std::string>> UdevReloadCommands() {
+  return {{"udevadm", "control", "--reload"},
+          {"udevadm", "trigger", "--subsystem-match=usb", "--attr-match=idVendor=1a86"},
+          {"udevadm", "trigger", "--subsystem-match=tty"}};
 }
 
 std::optional<std::string> InstalledUdevRule(const std::vector<std::string>& dirs) {

@@ -62,6 +62,14 @@ std::optional<std::string> SaveTarget(std::string path) {
   return std::nullopt;
 }
 
+// `path` itself when no symbolic link stands there. A link that appears after this look is
+// replaced by the rename, never followed.
+std::optional<std::string> NoLinkAt(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return std::nullopt;
+  return path;
+}
+
 // Write permission as the user sees it: a file without any write bit is read-only even for
 // the superuser, whom access() would let through.
 bool UserMayWrite(const std::string& path, const struct stat& st) {
@@ -123,9 +131,10 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   bool Write(const std::string& path, std::string_view bytes, Durability durability,
-             Permissions permissions = {}) {
+             Permissions permissions = {}, Links links = Links::Follow) {
     if (path.empty()) return false;
-    const std::optional<std::string> target = SaveTarget(path);
+    const std::optional<std::string> target =
+        links == Links::Follow ? SaveTarget(path) : NoLinkAt(path);
     if (!target) return false;
     struct stat old {};
     const bool exists = ::stat(target->c_str(), &old) == 0;
@@ -220,10 +229,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, Durability
   return file.Write(path, bytes, durability) && file.Commit();
 }
 
-bool WriteFileAtomicWithMode(const std::string& path, std::string_view bytes, unsigned mode) {
+bool WriteFileAtomicWithMode(const std::string& path, std::string_view bytes, unsigned mode,
+                             Links links) {
   TemporaryFile file;
   const Permissions always{static_cast<mode_t>(mode & 07777), {}};
-  return file.Write(path, bytes, Durability::Durable, always) && file.Commit();
+  return file.Write(path, bytes, Durability::Durable, always, links) && file.Commit();
 }
 
 bool ReplaceFileAtomic(const std::string& path, std::string_view bytes) {

@@ -50,8 +50,11 @@ enum class Durability { Durable, Derived };
 bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                      Durability durability = Durability::Durable);
 
-// The same, the file getting the permission bits `mode` whether it is new or replaced.
-bool WriteFileAtomicWithMode(const std::string& path, std::string_view bytes, unsigned mode);
+// The same, the file getting the permission bits `mode` whether it is new or replaced. With
+// Links::Refuse a symbolic link at `path` fails the write instead of being followed, as a
+// writer run by the superuser must.
+bool WriteFileAtomicWithMode(const std::string& path, std::string_view bytes, unsigned mode,
+                             Links links = Links::Follow);
 
 // Rewrites an existing file that the user may write, keeping its permission bits (and, where
 // the system allows, its owner), as every save does. Fails without touching anything when the

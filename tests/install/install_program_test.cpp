@@ -211,6 +211,16 @@ TEST_F(InstallProgram, UdevRule) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find(t.Path("no/such/dir/70-edumac8-box.rules")), std::string::npos);
+
+  t.Link("/dev/null", "masked/70-edumac8-box.rules");
+  const Result masked = Run("udev-rule --install --rules-dir " + t.Path("masked"));
+  EXPECT_EQ(masked.status, 1);
+  EXPECT_EQ(masked.err, "The USB access rule is masked (a link to /dev/null), not written: " +
+                            t.Path("masked/70-edumac8-box.rules") + "\n");
+
+  const Result here = Run("udev-rule --install --rules-dir ''");
+  EXPECT_EQ(here.status, 2) << "an empty name is no directory";
+  EXPECT_FALSE(std::filesystem::exists("70-edumac8-box.rules")) << "written where the test runs";
 }
 
 }  // namespace

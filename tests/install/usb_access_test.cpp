@@ -23,13 +23,39 @@ TEST(UdevRule, MatchesTheBoxAndEndsEveryLine) {
 TEST(UdevRule, InstallWritesAReadableFileAtomically) {
   TempTree t;
   t.Write("70-edumac8-box.rules", "old rule");
-  const std::optional<std::string> path = InstallUdevRule(t.Root());
-  ASSERT_TRUE(path);
-  EXPECT_EQ(*path, t.Path("70-edumac8-box.rules"));
+  const RuleInstallResult installed = InstallUdevRule(t.Root());
+  ASSERT_EQ(installed.result, RuleInstall::Installed);
+  EXPECT_EQ(installed.path, t.Path("70-edumac8-box.rules"));
   EXPECT_EQ(t.Read("70-edumac8-box.rules"), kUdevRule);
   EXPECT_EQ(t.Mode("70-edumac8-box.rules"), 0644u);
   EXPECT_EQ(t.Names(""), std::vector<std::string>{"70-edumac8-box.rules"});
-  EXPECT_FALSE(InstallUdevRule(t.Path("missing/dir")));
+  EXPECT_EQ(InstallUdevRule(t.Path("missing/dir")).result, RuleInstall::Failed);
+  EXPECT_EQ(InstallUdevRule("").result, RuleInstall::Failed);
+}
+
+// The writer runs as the superuser: a link at the rule's name is never followed, and the
+// administrator's mask stays.
+TEST(UdevRule, ALinkAtTheRulesNameIsLeftAlone) {
+  TempTree t;
+  t.Write("target", "precious");
+  chmod(t.Path("target").c_str(), 0600);
+  t.Link(t.Path("target"), "links/70-edumac8-box.rules");
+  t.Link("/dev/null", "masked/70-edumac8-box.rules");
+  EXPECT_EQ(InstallUdevRule(t.Path("links")).result, RuleInstall::SymbolicLink);
+  EXPECT_EQ(t.Read("target"), "precious");
+  EXPECT_EQ(t.Mode("target"), 0600u);
+  EXPECT_EQ(InstallUdevRule(t.Path("masked")).result, RuleInstall::Masked);
+  EXPECT_EQ(std::filesystem::read_symlink(t.Path("masked/70-edumac8-box.rules")), "/dev/null");
+}
+
+TEST(UdevRule, ReloadReplaysOnlyTheBoxsDevicesAndTerminals) {
+  for (const std::vector<std::string>& command : UdevReloadCommands()) {
+    ASSERT_GE(command.size(), 2u);
+    if (command[1] != "trigger") continue;
+    EXPECT_TRUE(std::any_of(command.begin(), command.end(), [](const std::string& a) {
+      return a.starts_with("--subsystem-match=");
+    })) << "a trigger of every device";
+  }
 }
 
 TEST(UdevRule, InstalledRuleIsTheFirstInUdevOrder) {

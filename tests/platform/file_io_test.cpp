@@ -156,6 +156,9 @@ TEST_F(FileIoTest, SaveThroughASymbolicLinkReplacesItsTarget) {
   fs::create_symlink("loop2", Path("loop1"));
   fs::create_symlink("loop1", Path("loop2"));
   EXPECT_FALSE(WriteFileAtomic(Path("loop1"), "x"));
+  // A writer that must not follow links leaves the link and its target alone.
+  EXPECT_FALSE(WriteFileAtomicWithMode(Path("doc.asm"), "root's", 0644, Links::Refuse));
+  EXPECT_EQ(Get("real/doc.asm"), "new");
   EXPECT_TRUE(Leftovers().empty());
 }
 
