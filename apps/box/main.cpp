@@ -18,7 +18,8 @@ itself as a device record in the devices directory; a workbench that has EDUMAC8
 set to the same directory finds it within a second. Stop it with Ctrl-C.
 
 Where it appears:
-  --devices DIR        directory of device records (default: $EDUMAC8_BOX_DEVICES)
+  --devices DIR        directory of device records (default: $EDUMAC8_BOX_DEVICES); the
+                       user's own, writable by nobody else (mkdir -m 700)
   --name NAME          record file name NAME.dev (default edumac8-box)
   --com N              COM number of the friendly name (default 3)
   --restart-com N      come back under COM N after a restart
@@ -133,6 +134,14 @@ int main(int argc, char** argv) {
   if (o.devicesDir.empty()) {
     std::fprintf(stderr, "edumac8-box: no devices directory (--devices or %s)\n",
                  edumac8::kBoxDevicesVariable);
+    return 2;
+  }
+  // The workbench reads records only from such a directory: a box elsewhere is never found.
+  if (!edumac8::TrustedRecordDirectory(o.devicesDir)) {
+    std::fprintf(stderr,
+                 "edumac8-box: %s must be a directory of this user that nobody else may write "
+                 "(mkdir -m 700)\n",
+                 o.devicesDir.c_str());
     return 2;
   }
   if (o.configFlashBytes < 0x10000 || o.configFlashBytes % 0x10000 != 0) {

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "core/link/port_rules.h"
@@ -66,6 +68,60 @@ long ParsePid(const std::string& text) {
 
 bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
+bool OwnedByUserOrRoot(const struct stat& st) { return st.st_uid == geteuid() || st.st_uid == 0; }
+
+// Device numbers (the kernel's list of devices): USB serial ports of the generic and the CDC
+// ACM driver, and pseudo-terminal slaves.
+constexpr unsigned kUsbSerialMajor = 188;
+constexpr unsigned kUsbAcmMajor = 166;
+constexpr unsigned kFirstPtySlaveMajor = 136;
+constexpr unsigned kLastPtySlaveMajor = 143;
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The process runs as this user (or the superuser) one of the box programs.
+bool IsBoxProcess(long pid, const RecordTrust& trust) {
+  const std::string dir = "/proc/" + std::to_string(pid);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || st.st_uid != geteuid()) return false;
+  // The kernel keeps the first 15 bytes of a program's name.
+  const std::string name = FirstLine(dir + "/comm");
+  return std::any_of(trust.boxPrograms.begin(), trust.boxPrograms.end(),
+                     [&](const std::string& program) { return program.substr(0, 15) == name; });
+}
+
+// The process holds the master side of pseudo-terminal `index`.
+bool HoldsPtyMaster(long pid, unsigned index) {
+  const fs::path dir = "/proc/" + std::to_string(pid);
+  std::error_code ec;
+  for (fs::directory_iterator it(dir / "fd", ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path target = fs::read_symlink(it->path(), ec);
+    if (ec || (target != "/dev/ptmx" && target != "/dev/pts/ptmx")) continue;
+    std::ifstream info(dir / "fdinfo" / it->path().filename());
+    for (std::string line; std::getline(info, line);)
+      if (line.starts_with("tty-index:") && std::strtoul(line.c_str() + 10, nullptr, 10) == index)
+        return true;
+  }
+  return false;
+}
+
+// The device may be the box's: a USB serial port, or a pseudo-terminal that a box holds.
+bool BoxDevice(const DeviceRecord& record, const RecordTrust& trust) {
+  struct stat st {};
+  if (::stat(record.devicePath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned majorNumber = major(st.st_rdev);
+  if (majorNumber == kUsbSerialMajor || majorNumber == kUsbAcmMajor) return true;
+  if (majorNumber < kFirstPtySlaveMajor || majorNumber > kLastPtySlaveMajor) return false;
+  const unsigned index = (majorNumber - kFirstPtySlaveMajor) * 256 + minor(st.st_rdev);
+  return record.ownerPid > 0 && IsBoxProcess(record.ownerPid, trust) &&
+         HoldsPtyMaster(record.ownerPid, index);
+}
+
 }  // namespace
 
 std::vector<DeviceRecord> SysfsDevices(const std::string& sysRoot, const std::string& devRoot) {
@@ -94,17 +150,25 @@ std::vector<DeviceRecord> SysfsDevices(const std::string& sysRoot, const std::st
   return devices;
 }
 
-std::vector<DeviceRecord> PublishedDevices(const std::string& directory) {
+bool TrustedRecordDirectory(const std::string& directory) {
+  struct stat st {};
+  return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) &&
+         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::vector<DeviceRecord> PublishedDevices(const std::string& directory, const RecordTrust& trust) {
   std::vector<DeviceRecord> devices;
+  if (!TrustedRecordDirectory(directory)) return devices;
   for (const fs::path& file : SortedEntries(directory)) {
     if (file.extension() != ".dev") continue;
     struct stat before {};
-    if (lstat(file.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) continue;
+    if (lstat(file.c_str(), &before) != 0 || !S_ISREG(before.st_mode) || !OwnedByUserOrRoot(before))
+      continue;
     const ErrorOr<std::string> text = ReadWholeFile(file.string(), kMaxRecordBytes, Links::Refuse);
     DeviceRecord record;
     if (!text || !ParseDeviceRecord(*text, record)) continue;
     if (record.ownerPid == 0 || ProcessRuns(record.ownerPid)) {
-      devices.push_back(std::move(record));
+      if (BoxDevice(record, trust)) devices.push_back(std::move(record));
       continue;
     }
     // Removed only while it is still the file that was read: a box starting again under the

@@ -26,11 +26,25 @@ inline constexpr const char* kBoxDevicesVariable = "EDUMAC8_BOX_DEVICES";
 std::vector<DeviceRecord> SysfsDevices(const std::string& sysRoot = "/sys",
                                        const std::string& devRoot = "/dev");
 
-// The records (*.dev files) in a directory, in file-name order. Only small regular files are
-// read (never a FIFO, a device or a link); unreadable ones are skipped. A record whose owner
-// process no longer runs is stale: its terminal may already serve someone else. It is skipped,
-// and removed when it belongs to this user.
-std::vector<DeviceRecord> PublishedDevices(const std::string& directory);
+// The programs that publish boxes: a pseudo-terminal counts as a box's only when its other
+// side is held by a live process of this user running one of them. Tests add their own.
+struct RecordTrust {
+  std::vector<std::string> boxPrograms = {"edumac8-box"};
+};
+
+// A directory records are read from: a directory of this user (or the superuser) that nobody
+// else may write, so that nobody else can put a record there.
+bool TrustedRecordDirectory(const std::string& directory);
+
+// The records (*.dev files) in a trusted directory, in file-name order. Only small regular
+// files of this user (or the superuser) are read (never a FIFO, a device or a link);
+// unreadable ones are skipped. A record whose owner process no longer runs is stale: its
+// terminal may already serve someone else. It is skipped, and removed when it belongs to this
+// user. A record is taken only when its device is a USB serial port, or a pseudo-terminal
+// whose other side its owner process holds and that process is a box (see RecordTrust): never
+// another of the user's terminals.
+std::vector<DeviceRecord> PublishedDevices(const std::string& directory,
+                                           const RecordTrust& trust = {});
 
 // sysfs first, then the directory named by EDUMAC8_BOX_DEVICES when it is set.
 std::vector<DeviceRecord> PresentDevices();

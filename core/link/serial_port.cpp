@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -49,11 +50,12 @@ int OpenDevice(const std::string& path) {
 
 // 8 data bits, no parity, one stop bit, raw bytes, no flow control. Like the driver's own
 // settings calls, the outcome is not examined: a port that cannot be configured fails at its
-// first exchange.
-void Configure(int fd) {
+// first exchange. Returns the settings the port had, to be given back when it is closed.
+std::optional<termios> Configure(int fd) {
   tcflush(fd, TCIOFLUSH);
   termios t{};
-  if (tcgetattr(fd, &t) != 0) return;
+  if (tcgetattr(fd, &t) != 0) return std::nullopt;
+  const termios before = t;
   cfmakeraw(&t);
   t.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
   t.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -61,6 +63,16 @@ void Configure(int fd) {
   t.c_cc[VTIME] = 0;
   tcsetattr(fd, TCSANOW, &t);
   SetBoxLineRate(fd);
+  return before;
+}
+
+// Until the driver has sent what was written, but no longer than a write may take: a port
+// whose other side stopped reading must not hold the close.
+void WaitForOutput(int fd) {
+  const Clock::time_point end =
+      Clock::now() + std::chrono::milliseconds(SerialPort::kWriteTimeoutMs);
+  for (int queued = 0; ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int Remaining(Clock::time_point start, int limitMs) {
@@ -105,7 +117,7 @@ void SerialPort::Open(const std::string& devicePath, std::chrono::milliseconds r
     std::this_thread::sleep_for(retryWait);
     fd_ = OpenDevice(devicePath);
   }
-  if (fd_ >= 0) Configure(fd_);
+  if (fd_ >= 0) settingsBefore_ = Configure(fd_);
 }
 
 void SerialPort::Close() {
@@ -113,10 +125,16 @@ void SerialPort::Close() {
     // Unread input is dropped; output already written stays with the driver, as a request
     // that is on the wire does (a restart request is followed by a close at once).
     tcflush(fd_, TCIFLUSH);
+    // The terminal gets back the settings it had, once what was written has gone out.
+    if (settingsBefore_) {
+      WaitForOutput(fd_);
+      tcsetattr(fd_, TCSANOW, &*settingsBefore_);
+    }
     ioctl(fd_, TIOCNXCL);
     ::close(fd_);
   }
   fd_ = -1;
+  settingsBefore_.reset();
   portOpen_ = false;
 }
 

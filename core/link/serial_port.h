@@ -1,9 +1,13 @@
 // The serial port of the box on termios: opened with the fixed line settings, written and read
-// in exact byte counts within a time limit, closed abandoning whatever is still queued.
+// in exact byte counts within a time limit, closed abandoning whatever input is still queued
+// and with the settings it had before.
 #pragma once
+
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace edumac8 {
@@ -20,7 +24,8 @@ class SerialPort {
   // Closes an open port, then opens `devicePath`; a refused open is tried once more after
   // `retryWait`. Success shows in HandleValid(); PortOpen() is true either way.
   void Open(const std::string& devicePath, std::chrono::milliseconds retryWait);
-  // Abandons pending input and output and closes; always leaves the port closed.
+  // Abandons pending input, gives the terminal back its settings once the output has gone out,
+  // and closes; always leaves the port closed.
   void Close();
 
   // `count` on success, -1 on failure or when the transfer is not done within its limit.
@@ -34,6 +39,7 @@ class SerialPort {
 
  private:
   int fd_ = -1;
+  std::optional<termios> settingsBefore_;
   bool portOpen_ = false;
 };
 

@@ -27,8 +27,7 @@ CliResult RunCli(const std::string& devices, const std::string& args) {
 
 TEST(CliBox, RunsOnTheBoxWithTheSimulationsResults) {
   TempDir dir;
-  const std::string devices = dir / "devices";
-  std::filesystem::create_directories(devices);
+  const std::string devices = DevicesDir(dir / "devices");
   BoxProcess box(devices, dir / "box.log", {});
   ASSERT_TRUE(box.Plugged());
   const std::string sample = std::string(EDUMAC8_SAMPLES_DIR) + "/interrupt.asm";
@@ -43,8 +42,7 @@ TEST(CliBox, RunsOnTheBoxWithTheSimulationsResults) {
 
 TEST(CliBox, BreakpointsStopTheBoxByTheSameRule) {
   TempDir dir;
-  const std::string devices = dir / "devices";
-  std::filesystem::create_directories(devices);
+  const std::string devices = DevicesDir(dir / "devices");
   BoxProcess box(devices, dir / "box.log", {});
   ASSERT_TRUE(box.Plugged());
   const std::string sample = std::string(EDUMAC8_SAMPLES_DIR) + "/loop.asm";

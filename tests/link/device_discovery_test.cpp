@@ -52,25 +52,27 @@ TEST(DeviceDiscovery, SysfsGivesIdentifierFriendlyNameAndPath) {
 
 TEST(DeviceDiscovery, PublishedRecordsRoundTripAndSkipOthers) {
   TempDir dir;
+  Terminal boxTerminal, otherTerminal;
   DeviceRecord box{std::string("USB\\VID_1A86&PID_FE0C&REV_6611") + '\0' + "USB\\VID_1A86" + '\0',
-                   "USB-SERIAL CH340 (COM12)", "/dev/pts/7"};
+                   "USB-SERIAL CH340 (COM12)", boxTerminal.Path(), getpid()};
   DeviceRecord parsed;
   ASSERT_TRUE(ParseDeviceRecord(FormatDeviceRecord(box), parsed));
   EXPECT_EQ(parsed.hardwareIds, box.hardwareIds);
   EXPECT_EQ(parsed.friendlyName, box.friendlyName);
   EXPECT_EQ(parsed.devicePath, box.devicePath);
 
-  WriteText(dir.path / "b.dev", FormatDeviceRecord(box));
-  WriteText(dir.path / "a.dev",
+  const std::string devices = DevicesDir(dir / "devices");
+  WriteText(devices + "/b.dev", FormatDeviceRecord(box));
+  WriteText(devices + "/a.dev",
             FormatDeviceRecord({std::string("USB\\VID_1A86&PID_FE0C&REV_6612") + '\0',
-                                "Other (COM4)", "/dev/pts/1"}));
-  WriteText(dir.path / "c.dev.tmp", FormatDeviceRecord(box));  // not a record
-  WriteText(dir.path / "d.dev", "garbage");
-  const std::vector<DeviceRecord> devices = PublishedDevices(dir.path.string());
-  ASSERT_EQ(devices.size(), 2u);
-  const BoxPort port = FirstBoxPort(devices);
+                                "Other (COM4)", otherTerminal.Path(), getpid()}));
+  WriteText(devices + "/c.dev.tmp", FormatDeviceRecord(box));  // not a record
+  WriteText(devices + "/d.dev", "garbage");
+  const std::vector<DeviceRecord> devicesFound = PublishedDevices(devices, TestTrust());
+  ASSERT_EQ(devicesFound.size(), 2u);
+  const BoxPort port = FirstBoxPort(devicesFound);
   EXPECT_EQ(port.number, 12);
-  EXPECT_EQ(port.devicePath, "/dev/pts/7");
+  EXPECT_EQ(port.devicePath, boxTerminal.Path());
   EXPECT_EQ(FirstBoxPort({}).number, -1);
 }
 

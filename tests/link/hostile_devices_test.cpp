@@ -1,6 +1,7 @@
 // Device records and boxes that are not what they claim: FIFOs and files among the records,
-// records naming files and other people's terminals, a box killed with its record left behind,
-// a box that stops answering or dies in the middle of a firmware update.
+// records of others and records naming files or the user's other terminals, a box killed
+// with its record left behind, a box that stops answering or dies in the middle of a firmware
+// update.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <future>
 
 #include "core/link/firmware_image.h"
+#include "core/link/serial_port.h"
 #include "link_test_support.h"
 
 namespace edumac8 {
@@ -32,62 +34,21 @@ pid_t DeadPid() {
   return pid;
 }
 
-// A terminal in use by someone else: a pseudo-terminal in its default (cooked) mode.
-class Terminal {
- public:
-  Terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    path_ = ptsname(master_);
-    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
-    fcntl(master_, F_SETFL, O_NONBLOCK);
-  }
-  ~Terminal() {
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::array<tcflag_t, 4> Mode() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return {t.c_iflag, t.c_oflag, t.c_cflag, t.c_lflag};
-  }
-  // What was written into the terminal, as its user would see it.
-  std::string Received() const {
-    std::string bytes;
-    pollfd p{master_, POLLIN, 0};
-    char chunk[256];
-    while (poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = read(master_, chunk, sizeof chunk);
-      if (n <= 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    return bytes;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
-};
-
 TEST(HostileDevices, DiscoveryReadsOnlySmallRegularRecords) {
   TempDir dir;
-  const std::string devices = dir / "devices";
-  fs::create_directories(devices);
-  WriteRecord(devices + "/a.dev", "/dev/pts/1");
+  Terminal held;
+  const std::string devices = DevicesDir(dir / "devices");
+  WriteRecord(devices + "/a.dev", held.Path(), getpid());
   ASSERT_EQ(mkfifo((devices + "/b.dev").c_str(), 0600), 0);
-  WriteRecord(dir / "elsewhere.txt", "/dev/pts/2");
+  WriteRecord(dir / "elsewhere.txt", held.Path(), getpid());
   fs::create_symlink(dir / "elsewhere.txt", devices + "/c.dev");
   fs::create_directory(devices + "/d.dev");
   {
     std::ofstream(devices + "/e.dev");
     fs::resize_file(devices + "/e.dev", 1u << 30);  // sparse
   }
-  auto listed = std::async(std::launch::async, [&] { return PublishedDevices(devices); });
+  auto listed =
+      std::async(std::launch::async, [&] { return PublishedDevices(devices, TestTrust()); });
   if (listed.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
     std::ofstream(devices + "/b.dev").close();  // lets the blocked reader go
     listed.wait();
@@ -95,7 +56,7 @@ TEST(HostileDevices, DiscoveryReadsOnlySmallRegularRecords) {
   }
   const std::vector<DeviceRecord> found = listed.get();
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].devicePath, "/dev/pts/1");
+  EXPECT_EQ(found[0].devicePath, held.Path());
 }
 
 TEST(HostileDevices, RecordsNameTheirOwnerByProcessId) {
@@ -112,24 +73,80 @@ TEST(HostileDevices, RecordsNameTheirOwnerByProcessId) {
 
 TEST(HostileDevices, AStaleRecordIsSkippedAndOnlyTheOwnersIsRemoved) {
   TempDir dir;
-  const std::string devices = dir / "devices";
-  fs::create_directories(devices);
-  WriteRecord(devices + "/live.dev", "/dev/pts/1", getpid());
-  WriteRecord(devices + "/plain.dev", "/dev/pts/2");
+  Terminal held;
+  const std::string devices = DevicesDir(dir / "devices");
+  WriteRecord(devices + "/live.dev", held.Path(), getpid());
   WriteRecord(devices + "/stale.dev", "/dev/pts/3", DeadPid());
   WriteRecord(devices + "/foreign.dev", "/dev/pts/4", DeadPid());
   const bool superuser = geteuid() == 0;
   if (superuser) {
     ASSERT_EQ(chown((devices + "/foreign.dev").c_str(), 65534, 65534), 0);
   }
-  const std::vector<DeviceRecord> found = PublishedDevices(devices);
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].devicePath, "/dev/pts/1");
-  EXPECT_EQ(found[1].devicePath, "/dev/pts/2");
+  const std::vector<DeviceRecord> found = PublishedDevices(devices, TestTrust());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].devicePath, held.Path());
   EXPECT_FALSE(fs::exists(devices + "/stale.dev"));
   if (superuser) {
     EXPECT_TRUE(fs::exists(devices + "/foreign.dev")) << "another user's record";
   }
+}
+
+// Records that would hand the link one of the user's own terminals, or that somebody else
+// could have written: none is taken, and the terminal stays as it was.
+TEST(HostileDevices, RecordsOfOthersAndTheUsersOtherTerminalsAreRefused) {
+  TempDir dir;
+  const std::string devices = DevicesDir(dir / "devices");
+  BoxProcess box(devices, dir / "box.log", {});
+  ASSERT_TRUE(box.Plugged());
+  Terminal terminal;  // opened after the box started, which therefore does not share it
+  ASSERT_FALSE(terminal.Path().empty());
+  const auto mode = terminal.Mode();
+  DeviceRecord published;
+  ASSERT_TRUE(ParseDeviceRecord(ReadBytes(box.RecordPath()), published));
+  ASSERT_EQ(PublishedDevices(devices).size(), 1u) << "the box itself is found";
+
+  const auto onlyTheBox = [&](const char* what) {
+    const std::vector<DeviceRecord> found = PublishedDevices(devices);
+    EXPECT_EQ(found.size(), 1u) << what;
+    for (const DeviceRecord& d : found) EXPECT_EQ(d.devicePath, published.devicePath) << what;
+  };
+  // The box's process id with a terminal whose other side the box does not hold.
+  WriteRecord(devices + "/forged.dev", terminal.Path(), published.ownerPid);
+  onlyTheBox("a terminal the box does not hold");
+  // A live process of the user that is no box, holding the terminal's other side.
+  WriteRecord(devices + "/forged.dev", terminal.Path(), getpid());
+  onlyTheBox("a process that is no box");
+  WriteRecord(devices + "/forged.dev", terminal.Path());
+  onlyTheBox("a terminal without an owner");
+  fs::remove(devices + "/forged.dev");
+
+  // A directory that others may write: nothing in it counts.
+  fs::permissions(devices, fs::perms::others_write | fs::perms::group_write, fs::perm_options::add);
+  EXPECT_TRUE(PublishedDevices(devices).empty()) << "a directory others may write";
+  fs::permissions(devices, fs::perms::owner_all, fs::perm_options::replace);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(box.RecordPath().c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(PublishedDevices(devices).empty()) << "another user's record";
+    ASSERT_EQ(chown(box.RecordPath().c_str(), 0, 0), 0);
+    ASSERT_EQ(chown(devices.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(PublishedDevices(devices).empty()) << "another user's directory";
+  }
+  EXPECT_EQ(terminal.Mode(), mode);
+  EXPECT_EQ(terminal.Received(), "");
+}
+
+TEST(HostileDevices, AClosedPortHasTheSettingsItHadBefore) {
+  Terminal terminal;
+  const auto mode = terminal.Mode();
+  SerialPort port;
+  port.Open(terminal.Path(), std::chrono::milliseconds(0));
+  ASSERT_TRUE(port.HandleValid());
+  EXPECT_NE(terminal.Mode(), mode) << "raw while the link uses it";
+  const std::uint8_t frame[] = {0x01, 0x0A, 0x0D, 0x7F};
+  EXPECT_EQ(port.Write(frame, 4), 4);
+  port.Close();
+  EXPECT_EQ(terminal.Mode(), mode);
+  EXPECT_EQ(terminal.Received(), std::string("\x01\x0A\x0D\x7F", 4)) << "written as it was";
 }
 
 TEST(HostileDevices, TheLinkOpensNothingButTerminals) {
@@ -208,8 +225,7 @@ TEST(HostileDevices, TheBoxRemovesItsRecordWhenItIsStopped) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    fs::create_directories(dir / "devices");
-    BoxProcess box(dir / "devices", dir / "box.log", {});
+    BoxProcess box(DevicesDir(dir / "devices"), dir / "box.log", {});
     ASSERT_TRUE(box.Plugged());
     DeviceRecord published;
     ASSERT_TRUE(ParseDeviceRecord(ReadBytes(box.RecordPath()), published));

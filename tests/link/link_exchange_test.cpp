@@ -26,7 +26,7 @@ class ScriptedPeer {
     cfmakeraw(&t);
     tcsetattr(slave_, TCSANOW, &t);
     DeviceRecord record{std::string("USB\\VID_1A86&PID_FE0C&REV_6611") + '\0',
-                        "USB-SERIAL CH340 (COM10)", slave};
+                        "USB-SERIAL CH340 (COM10)", slave, getpid()};
     WriteFileAtomic(devicesDir + "/peer.dev", FormatDeviceRecord(record));
     thread_ = std::thread([this] { Serve(); });
   }

@@ -2,11 +2,16 @@
 // child process, and a workbench whose BoxLink looks for boxes only in a test directory.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "core/link/box_link.h"
+#include "core/link/device_discovery.h"
 #include "core/workbench/workbench.h"
 
 extern char** environ;
@@ -55,6 +61,65 @@ inline std::string ConfigImage(int pages, int sectors, unsigned seed) {
   image[11] = static_cast<char>(sectors >> 8);
   return image;
 }
+
+// A directory for device records as the workbench trusts one: the user's, nobody else's to
+// write, whatever the umask.
+inline std::string DevicesDir(const std::string& path) {
+  std::filesystem::create_directories(path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
+
+// Boxes as the software box publishes them, and pseudo-terminals that this test program holds
+// itself (a scripted peer, a terminal in use), named by records with its own process id.
+inline RecordTrust TestTrust() {
+  std::ifstream comm("/proc/self/comm");
+  std::string self;
+  std::getline(comm, self);
+  return {{"edumac8-box", self}};
+}
+
+// A terminal in use by someone else: a pseudo-terminal in its default (cooked) mode.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    path_ = ptsname(master_);
+    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~Terminal() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::array<tcflag_t, 4> Mode() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return {t.c_iflag, t.c_oflag, t.c_cflag, t.c_lflag};
+  }
+  // What was written into the terminal, as its user would see it.
+  std::string Received() const {
+    std::string bytes;
+    pollfd p{master_, POLLIN, 0};
+    char chunk[256];
+    while (poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) {
+      const ssize_t n = read(master_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -162,9 +227,8 @@ inline LinkOptions TestLinkOptions(const TempDir& dir, bool background = false) 
   options.timing.openRetryWait = std::chrono::milliseconds(50);
   options.timing.intPulseHold = std::chrono::milliseconds(5);
   options.firmwareDir = dir / "FIRMWARE/";
-  const std::string devices = dir / "devices";
-  std::filesystem::create_directories(devices);
-  options.devices = [devices] { return PublishedDevices(devices); };
+  const std::string devices = DevicesDir(dir / "devices");
+  options.devices = [devices] { return PublishedDevices(devices, TestTrust()); };
   options.backgroundAttempts = background;
   return options;
 }
