@@ -33,7 +33,8 @@ BreakpointSet ResolveBreakpoints(const std::vector<std::string>& breaks, const A
     }
     if (!labels) throw UsageError("--break " + text + ": a label needs a SOURCE to run");
     const std::optional<std::uint16_t> value = labels->LabelValue(text);
-    if (!value) throw UsageError("--break: unknown label '" + text + "'");
+    // The options are sound; the source lacks the label.
+    if (!value) throw Failure("--break: unknown label '" + text + "'");
     set.set(*value & 0xFF);
   }
   return set;

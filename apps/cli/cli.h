@@ -65,7 +65,8 @@ RunOutcome Execute(Session& session, const Args& args);
 // labels can be checked only once the source is assembled. Returns the text.
 const std::string& CheckBreakOption(const std::string& text);
 // The addresses of the --break values; `labels` is the assembler of the source being run, or
-// null for an image. A bad address or an unknown label is a usage error.
+// null for an image. A bad address, or a label with an image, is a usage error; a label the
+// source does not define is a failure of the input.
 BreakpointSet ResolveBreakpoints(const std::vector<std::string>& breaks, const Assembler* labels);
 
 int AsmCommand(const Args& args);

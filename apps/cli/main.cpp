@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "                  [--break ADDR]... [--dump] [--box]\n"
     "  edumac8-cli disasm IMAGE.BIN [--ins FILE.INS]\n"
     "  edumac8-cli ins-save FILE.INS\n"
-    "  edumac8-cli export inst|um|trace OUT.CSV [run options]\n"
+    "  edumac8-cli export inst|um|trace OUT.CSV [SOURCE|IMAGE.BIN] [run options]\n"
     "  edumac8-cli vhdl OUTDIR [--ins FILE.INS] [SOURCE|IMAGE.BIN]\n"
     "  edumac8-cli guide [EX.INI] [--dump]\n"
     "  edumac8-cli la OUT.VCD SOURCE|IMAGE.BIN [--ins FILE.INS] [--steps N] [--irq-after K]... "

@@ -63,15 +63,14 @@ TEST_F(BreakFixture, ABreakpointInTheInterruptRoutine) {
   EXPECT_NE(lines[2].find("IACK=1"), std::string::npos) << lines[2];
 }
 
-TEST_F(BreakFixture, BadAddressesAreUsageErrors) {
+TEST_F(BreakFixture, BadAddressesAreUsageErrorsAndUnknownLabelsInputErrors) {
   const std::string source = Sample("loop.asm");
   fs::copy_file(fs::path(EDUMAC8_SAMPLES_DIR) / "loop.asm", Path("L.ASM"));
   ASSERT_EQ(Cli("asm " + Path("L.ASM")).status, 0);
   struct Case {
     std::string args, message;
   };
-  for (const Case& c : {Case{"run " + source + " --break NOWHERE", "unknown label 'NOWHERE'"},
-                        Case{"run " + source + " --break 100H", "'100H'"},
+  for (const Case& c : {Case{"run " + source + " --break 100H", "'100H'"},
                         Case{"run " + source + " --break 0GH", "'0GH'"},
                         Case{"run " + source + " --break 12B", "'12B'"},
                         Case{"run " + source + " --break", "--break needs a value"},
@@ -81,6 +80,10 @@ TEST_F(BreakFixture, BadAddressesAreUsageErrors) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << c.args;
   }
+  // A label the source lacks is a fault of the input: its message alone.
+  const Result unknown = Cli("run " + source + " --break NOWHERE");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "--break: unknown label 'NOWHERE'\n");
   // An image takes numbers.
   EXPECT_EQ(Lines(Cli("run " + Path("L.BIN") + " --break 06H").out)[0],
             "break at 06H after 7 micro-steps");

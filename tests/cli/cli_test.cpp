@@ -26,6 +26,33 @@ TEST_F(CliFixture, UsageErrorsExitTwo) {
   }
 }
 
+// The command lines of a usage text, continuation lines joined and blanks collapsed.
+std::vector<std::string> CommandLines(const std::string& text) {
+  std::vector<std::string> commands;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string joined;
+    for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
+    if (joined.starts_with("edumac8-cli "))
+      commands.push_back(joined);
+    else if (!commands.empty() && joined.starts_with("["))
+      commands.back() += " " + joined;
+  }
+  return commands;
+}
+
+TEST_F(CliFixture, TheUsageTextShowsTheCommandsAsTheReadmeDoes) {
+  const std::string readme =
+      ReadWholeFile(std::string(EDUMAC8_SAMPLES_DIR) + "/../../README.md").value_or("");
+  const std::size_t block = readme.find("### edumac8-cli\n\n```\n");
+  ASSERT_NE(block, std::string::npos);
+  const std::size_t end = readme.find("```", block + 20);
+  const std::vector<std::string> documented = CommandLines(readme.substr(block, end - block));
+  ASSERT_FALSE(documented.empty());
+  EXPECT_EQ(CommandLines(Cli("--help").out), documented);
+}
+
 TEST_F(CliFixture, BadInputGivesAMessageAndExitOne) {
   Write("SHORT.BIN", std::string(100, '\0'));
   Write("FOREIGN.INS", "not an instruction system");
