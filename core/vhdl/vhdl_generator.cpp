@@ -167,17 +167,30 @@ VhdlFiles GenerateVhdl(const InstructionSystem& isa, Machine& machine) {
 }
 
 std::optional<Error> WriteVhdlFiles(const std::string& dir, const VhdlFiles& files) {
+  namespace fs = std::filesystem;
   // An empty name is no directory: the files would land wherever the program happens to run.
   if (dir.empty()) return Error{ErrorKind::Write, kMicroVhdlFile};
-  std::error_code ignored;  // a directory that cannot be made shows as the first failed file
-  std::filesystem::create_directories(dir, ignored);
+  // The directories this write makes, innermost first: a failed write takes them away again,
+  // never one that was there before.
+  std::vector<fs::path> made;
+  std::error_code ignored;
+  fs::path missing = fs::path(dir).lexically_normal();
+  if (missing.filename().empty()) missing = missing.parent_path();
+  for (; !missing.empty() && !fs::exists(missing, ignored) && !ignored;
+       missing = missing.parent_path()) {
+    made.push_back(missing);
+    if (missing == missing.parent_path()) break;
+  }
+  fs::create_directories(dir, ignored);  // one that cannot be made shows as the first failed file
   const auto output = [&](const char* name, const std::vector<std::string>& lines) {
-    return FileContent{(std::filesystem::path(dir) / name).string(),
-                       EncodeTextFile(lines.data(), lines.size())};
+    return FileContent{(fs::path(dir) / name).string(), EncodeTextFile(lines.data(), lines.size())};
   };
-  return WriteFilesAtomic({output(kMicroVhdlFile, files.micro),
-                           output(kCombinationalVhdlFile, files.combinational),
-                           output(kMemoryImageFile, files.memory)});
+  std::optional<Error> failed = WriteFilesAtomic(
+      {output(kMicroVhdlFile, files.micro), output(kCombinationalVhdlFile, files.combinational),
+       output(kMemoryImageFile, files.memory)});
+  if (failed)
+    for (const fs::path& directory : made) fs::remove(directory, ignored);  // empty ones only
+  return failed;
 }
 
 }  // namespace edumac8

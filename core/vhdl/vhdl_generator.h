@@ -34,8 +34,9 @@ VhdlFiles GenerateVhdl(const InstructionSystem& isa, Machine& machine);
 
 // Writes the three files into `dir` (created when missing) as GB2312 text with CR LF, as one
 // set: all three are written under temporary names before any replaces its old version, so a
-// failure leaves the old set as it was. Returns the write error of the file that failed;
-// nothing when all were written. An empty `dir` fails.
+// failure leaves the old set as it was, and takes away the directories made for it. Returns
+// the write error of the file that failed; nothing when all were written. An empty `dir`
+// fails.
 std::optional<Error> WriteVhdlFiles(const std::string& dir, const VhdlFiles& files);
 
 }  // namespace edumac8

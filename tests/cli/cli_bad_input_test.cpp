@@ -151,6 +151,12 @@ TEST_F(CliFixture, VhdlWritesAllThreeFilesOrNone) {
   EXPECT_EQ(r.err, "写文件错误：" + Path("OUT/EDUMAC8.mem") + "\n");
   EXPECT_EQ(ReadWholeFile(Path("OUT/EDUMAC8_U.VHD")), "old U");
   EXPECT_FALSE(fs::exists(Path("OUT/EDUMAC8_C.VHD")));
+  // Directories made for the files go again when they cannot be written; OUT stays.
+  const Result limited = Cli("vhdl " + Path("OUT/NEW/SUB") + " " + Path("P.ASM"), "ulimit -f 1;");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "写文件错误：" + Path("OUT/NEW/SUB/EDUMAC8_U.VHD") + "\n");
+  EXPECT_FALSE(fs::exists(Path("OUT/NEW")));
+  EXPECT_TRUE(fs::is_directory(Path("OUT")));
 }
 
 }  // namespace
