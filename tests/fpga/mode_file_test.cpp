@@ -330,13 +330,19 @@ struct ModeFileDisk : ::testing::Test {
   std::string Path(const char* name) const { return (dir / name).string(); }
 };
 
-TEST_F(ModeFileDisk, OpenReportsMissingAndForeignFiles) {
+TEST_F(ModeFileDisk, OpenReportsMissingForeignAndHugeFiles) {
   BoardMode mode;
   EXPECT_EQ(test::TextOf(OpenModeFile(Path("none.MD8"), mode)),
             "未找到模式文件: " + Path("none.MD8"));
   EXPECT_EQ(test::TextOf(OpenModeFile(dir.string(), mode)), "未找到模式文件: " + dir.string());
   std::ofstream(Path("x.MD8"), std::ios::binary) << "not a mode\r\n";
   EXPECT_EQ(test::TextOf(OpenModeFile(Path("x.MD8"), mode)), "模式文件格式错: " + Path("x.MD8"));
+  {
+    std::ofstream(Path("huge.MD8"));
+    fs::resize_file(Path("huge.MD8"), 3ull << 30);  // sparse: no disk space taken
+  }
+  EXPECT_EQ(test::TextOf(OpenModeFile(Path("huge.MD8"), mode)),
+            "模式文件太大: " + Path("huge.MD8"));
 }
 
 TEST_F(ModeFileDisk, AFailedSaveLeavesTheOldFile) {
