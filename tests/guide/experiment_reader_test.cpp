@@ -171,6 +171,8 @@ TEST(ExperimentReader, StringsKeepWholeCharactersUpTo255Bytes) {
       {std::string(253, 'A') + chinese, 255},
       {std::string(254, 'A') + chinese, 254},  // the character would be cut in half
       {std::string(254, 'A') + chinese + "B", 254},
+      {std::string(253, 'A') + "丂", 255},  // GBK 81 40: the lowest second byte
+      {std::string(254, 'A') + "丂", 254},
   };
   for (const Case& c : cases) {
     const std::string kept = Gb(c.text).substr(0, c.expected);

@@ -224,14 +224,22 @@ TEST(LAStepTiming, TheBoxsBitsStay) {
 }
 
 TEST(LAStepTiming, RuleOnItsOwn) {
-  StepCounts T{};
-  T[0x40] = 3;
-  EXPECT_EQ(WithStepTiming(0x00, 0x41, T), status::RT1);
-  EXPECT_EQ(WithStepTiming(0xFF, 0x41, T), 0xFF & ~status::RT0);
-  T[0x40] = 0;
-  EXPECT_EQ(WithStepTiming(0xFF, 0x41, T), 0xF9);
-  T[0x40] = 5;  // 5 - 3 = 2
-  EXPECT_EQ(WithStepTiming(0x00, 0x43, T), status::RT1);
+  const struct {
+    std::uint8_t steps, upc, status, expected;
+  } cases[] = {
+      {3, 0x41, 0x00, status::RT1},          // 3 - 1 = 2
+      {3, 0x41, 0xFF, 0xFF & ~status::RT0},  // the other bits stay
+      {5, 0x43, 0x00, status::RT1},          // 5 - 3 = 2
+      {0, 0x41, 0xFF, 0xF9},                 // one below zero: 0
+      {0, 0x43, 0xFF, 0xF9},                 // three below zero: 0
+      {1, 0x43, 0x00, 0x00},                 // two below zero: 0
+  };
+  for (const auto& c : cases) {
+    StepCounts T{};
+    T[0x40] = c.steps;
+    EXPECT_EQ(WithStepTiming(c.status, c.upc, T), c.expected)
+        << +c.steps << " steps at uPC " << +c.upc;
+  }
 }
 
 }  // namespace
