@@ -79,6 +79,11 @@ inline constexpr int kBoardMaxY = 640;
 inline bool WithinBoard(long long x, long long y) {
   return x >= 0 && y >= 0 && x <= kBoardMaxX && y <= kBoardMaxY;
 }
+// A mode holds at most one component per point of the board's 10-pixel grid: far beyond a
+// real board (a component takes 64 x 64 pixels, a board of them side by side some 140). The
+// reader refuses more, so that a file cannot make the window build tens of thousands of
+// controls.
+inline constexpr int kMaxComponents = (kBoardMaxX / 10 + 1) * (kBoardMaxY / 10 + 1);  // 5915
 // Pointer positions snap down to multiples of 10.
 inline int SnapToGrid(int v) { return v >= 0 ? v / 10 * 10 : -((-v + 9) / 10 * 10); }
 

@@ -199,6 +199,10 @@ ModeReadResult ReadMode(std::string_view bytes, BoardMode& mode) {
       ++result.dropped;
       continue;
     }
+    if (mode.components.size() == static_cast<std::size_t>(kMaxComponents)) {
+      result.status = ModeRead::TooMany;
+      return result;
+    }
     c->LabelHint = LoadedHint(*c);
     mode.components.push_back(std::move(*c));
   }
@@ -241,14 +245,17 @@ ErrorOr<std::string> ReadModeFile(const std::string& path) {
   return bytes;
 }
 
-Error ModeFormatError(const std::string& path) {
-  return {ErrorKind::Format, path, {}, FileRole::ModeFile};
+Error ModeReadError(ModeRead status, const std::string& path) {
+  std::string detail;
+  if (status == ModeRead::TooMany) detail = " (器件超过 " + std::to_string(kMaxComponents) + " 个)";
+  return {ErrorKind::Format, path, std::move(detail), FileRole::ModeFile};
 }
 
 std::optional<Error> OpenModeFile(const std::string& path, BoardMode& mode) {
   const ErrorOr<std::string> bytes = ReadModeFile(path);
   if (!bytes) return bytes.error();
-  if (ReadMode(*bytes, mode).status != ModeRead::Ok) return ModeFormatError(path);
+  const ModeRead status = ReadMode(*bytes, mode).status;
+  if (status != ModeRead::Ok) return ModeReadError(status, path);
   return std::nullopt;
 }
 

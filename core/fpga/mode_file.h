@@ -4,7 +4,8 @@
 // Reading is forgiving the way the file has always been: numbers are the next token after
 // blanks and line breaks (decimal, or hexadecimal after "$"), texts are whole lines. A block
 // with a number that cannot be read is passed over and makes the file bad; a number that meets
-// the end of the file ends the reading. What was read before stays.
+// the end of the file ends the reading, and so does a component beyond kMaxComponents. What
+// was read before stays.
 #pragma once
 
 #include <optional>
@@ -31,7 +32,9 @@ std::string WithModeExtension(const std::string& name);
 // digits, within signed 64 bits. Anything else (blanks included) is not an integer.
 std::optional<long long> ParseModeInteger(std::string_view token);
 
-enum class ModeRead { Ok, NotModeFile, Bad };
+// TooMany: the file places more than kMaxComponents components on the board; the first
+// kMaxComponents are kept and the reading stops there.
+enum class ModeRead { Ok, NotModeFile, Bad, TooMany };
 struct ModeReadResult {
   ModeRead status = ModeRead::Ok;
   int dropped = 0;  // components off the board (beyond 900 x 640, or at a negative position),
@@ -49,8 +52,9 @@ std::string WriteMode(const BoardMode& mode);
 // not found (missing or unreadable), or too large.
 ErrorOr<std::string> ReadModeFile(const std::string& path);
 
-// The error of a file that was read but is no good mode file.
-Error ModeFormatError(const std::string& path);
+// The error of a file that was read with `status` (Bad or TooMany): a format error, which for
+// TooMany names the bound.
+Error ModeReadError(ModeRead status, const std::string& path);
 
 // Opens `path` (its ".MD8" already appended) into `mode`; returns the error on failure:
 // ReadModeFile's, or a format error (a bad file keeps what was read).

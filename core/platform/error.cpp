@@ -35,7 +35,7 @@ std::string ModeFileText(const Error& error, std::string_view path) {
   if (ReadingFailed(error.kind)) return "未找到模式文件: " + std::string(path);
   if (error.kind == ErrorKind::Write || error.kind == ErrorKind::Refused)
     return "Mode file write error";
-  return "模式文件格式错: " + std::string(path);
+  return "模式文件格式错: " + std::string(path) + error.detail;
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ void TStrucFPGAF::imgMMouseDown(QMouseEvent* event) {
 }
 
 void TStrucFPGAF::PlaceComponent(int x, int y) {
-  // Beyond 900 x 640 a mode file could not keep it.
-  if (!WithinBoard(x, y)) return;
+  // Beyond 900 x 640, or beyond the count a mode file holds, a file could not keep it.
+  if (!WithinBoard(x, y) || Mode().components.size() >= std::size_t(kMaxComponents)) return;
   Mode().components.push_back(CreateNewRec(x, y, tool_));
   Mode().Modified = true;
   CreateControls(static_cast<int>(Mode().components.size()) - 1);

@@ -68,7 +68,7 @@ void TStrucFPGAF::OpenMode() {
       for (int i = 0; i < kBoardColumns; ++i) ApplyColumn(i);
     }
     if (read.status != ModeRead::Ok) {
-      dialogs_().Error(this, ErrorMessage(ModeFormatError(name)));
+      dialogs_().Error(this, ErrorMessage(ModeReadError(read.status, name)));
       return;
     }
   }

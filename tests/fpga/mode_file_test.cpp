@@ -224,6 +224,34 @@ TEST(ModeFileRead, AHugeCountIsBoundedByTheFile) {
   EXPECT_EQ(mode.components[1].X, 20);
 }
 
+TEST(ModeFileRead, ComponentsBeyondTheBoundEndTheReadingWithAFormatError) {
+  // Components on the board count; those dropped beyond 900 x 640 do not.
+  const struct {
+    int onBoard, beyond;
+    ModeRead status;
+  } cases[] = {{kMaxComponents, 0, ModeRead::Ok},
+               {kMaxComponents, 3, ModeRead::Ok},
+               {kMaxComponents + 1, 0, ModeRead::TooMany},
+               {kMaxComponents + 40, 0, ModeRead::TooMany}};
+  for (const auto& c : cases) {
+    std::string blocks;
+    for (int i = 0; i < c.beyond; ++i) blocks += Block("901", "0");
+    for (int i = 0; i < c.onBoard; ++i) blocks += Block("10", "10", "1", std::to_string(i));
+    BoardMode mode;
+    mode.columns[2].KeyLabel = "before";
+    const std::string count = std::to_string(c.onBoard + c.beyond);
+    EXPECT_EQ(ReadMode(File(count, blocks), mode).status, c.status) << count;
+    // What was read before the bound stays; nothing after it is read.
+    ASSERT_EQ(mode.components.size(), std::size_t(kMaxComponents)) << count;
+    EXPECT_EQ(mode.components.back().Label, std::to_string(kMaxComponents - 1));
+    EXPECT_EQ(mode.columns[2].KeyLabel, c.status == ModeRead::Ok ? "K2" : "before") << count;
+  }
+  EXPECT_EQ(kMaxComponents, 91 * 65);
+  EXPECT_EQ(ErrorText(ModeReadError(ModeRead::TooMany, "B.MD8")),
+            "模式文件格式错: B.MD8 (器件超过 5915 个)");
+  EXPECT_EQ(ErrorText(ModeReadError(ModeRead::Bad, "B.MD8")), "模式文件格式错: B.MD8");
+}
+
 TEST(ModeFileRead, AnUnreadableHeadMakesTheFileBadBeforeAnyBlock) {
   for (const std::string& head : {std::string("x\r\n1\r\n"), std::string("0\r\n-1\r\n"),
                                   std::string("0\r\none\r\n"), std::string("0\r\n")}) {
