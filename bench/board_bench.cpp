@@ -1,7 +1,8 @@
 // The FPGA board window's costs: one test-mode tick (Timer1, every 100 ms) with 500
-// components of every kind, and opening a mode of 1000 components. Offscreen when there is
-// no display; measured one operation at a time so that the median can be read, in wall-clock
-// time and in the thread's processor time (which a busy machine does not inflate).
+// components of every kind, and opening a mode of 1000 components; both again up to the most
+// components a mode file holds, where the cost per component should stay. Offscreen when
+// there is no display; measured one operation at a time so that the median can be read, in
+// wall-clock time and in the thread's processor time (which a busy machine does not inflate).
 //
 //   build/bin/edumac8_board_bench
 #include <benchmark/benchmark.h>
@@ -142,6 +143,8 @@ void ReadModeFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TestTick)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TestTick)->Arg(500)->Arg(kMaxComponents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenMode)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Twice that, and as many components as a mode file may hold (the bound of the reader).
+BENCHMARK(OpenMode)->Arg(2000)->Arg(kMaxComponents)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadModeFile)->Arg(1000)->Unit(benchmark::kMicrosecond);

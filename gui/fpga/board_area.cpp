@@ -38,6 +38,28 @@ void BoardArea::ErasePreview() {
   update();
 }
 
+QWidget* BoardArea::ParentForNewComponent() {
+  if (layers_.empty() || layers_.back()->children().size() >= 2 * kComponentsPerLayer) {
+    auto* layer = new QWidget(this);
+    // Moves over an empty place reach the area beneath, as presses do.
+    layer->setMouseTracking(true);
+    layer->setGeometry(rect());
+    layer->hide();
+    layers_.push_back(layer);
+  }
+  return layers_.back();
+}
+
+void BoardArea::ShowLayers() {
+  for (QWidget* layer : layers_)
+    if (layer->isHidden()) layer->show();
+}
+
+void BoardArea::DeleteComponentControls() {
+  for (QWidget* layer : layers_) delete layer;
+  layers_.clear();
+}
+
 void BoardArea::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.drawImage(event->rect(), imgM_, event->rect());
@@ -45,6 +67,7 @@ void BoardArea::paintEvent(QPaintEvent* event) {
 
 void BoardArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  for (QWidget* layer : layers_) layer->setGeometry(rect());
   ClearBackground();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/fpga/board_button.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace edumac8 {
@@ -23,12 +24,28 @@ BoardButton::BoardButton(QWidget* parent, bool flat) : QAbstractButton(parent), 
 
 void BoardButton::SetPicture(QImage picture) {
   picture_ = std::move(picture);
-  update();
+  Repaint(rect());
 }
 
 void BoardButton::SetFlat(bool flat) {
   flat_ = flat;
-  update();
+  Repaint(rect());
+}
+
+void BoardButton::Repaint(const QRegion& region) {
+  if (QWidget* parent = parentWidget())
+    parent->update(region.translated(pos()));
+  else
+    update(region);
+}
+
+bool BoardButton::event(QEvent* event) {
+  // Showing a widget asks for its first paint of the whole widget this way.
+  if (event->type() == QEvent::UpdateLater) {
+    Repaint(rect());
+    return true;
+  }
+  return QAbstractButton::event(event);
 }
 
 QSize BoardButton::sizeHint() const {
@@ -57,13 +74,13 @@ void BoardButton::paintEvent(QPaintEvent*) {
 
 void BoardButton::enterEvent(QEnterEvent* event) {
   hovered_ = true;
-  update();
+  Repaint(rect());
   QAbstractButton::enterEvent(event);
 }
 
 void BoardButton::leaveEvent(QEvent* event) {
   hovered_ = false;
-  update();
+  Repaint(rect());
   QAbstractButton::leaveEvent(event);
 }
 

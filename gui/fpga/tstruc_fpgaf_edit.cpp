@@ -24,13 +24,14 @@ void Place(QWidget* w, const BoardRect& r) { w->setGeometry(r.x, r.y, r.width, r
 void TStrucFPGAF::CreateControls(int component) {
   const CList& c = Mode().components[component];
   ComponentControls controls;
-  controls.visual = new BoardButton(area_, EffectiveKind(c.Kind) != kButton);
+  QWidget* layer = area_->ParentForNewComponent();
+  controls.visual = new BoardButton(layer, EffectiveKind(c.Kind) != kButton);
   controls.visual->setToolTip("鼠标右键设置");
   controls.visual->setCursor(Qt::PointingHandCursor);
   controls.visual->setMouseTracking(true);
   controls.visual->setCheckable(EffectiveKind(c.Kind) == kButton);
   controls.visual->installEventFilter(this);
-  controls.label = new BoardButton(area_, true);
+  controls.label = new BoardButton(layer, true);
   controls.label->installEventFilter(this);
   controls_.insert(controls_.begin() + component, controls);
   PlaceControls(component);
@@ -49,13 +50,11 @@ void TStrucFPGAF::PlaceControls(int component) {
 }
 
 void TStrucFPGAF::RebuildControls() {
-  for (const ComponentControls& c : controls_) {
-    delete c.visual;
-    delete c.label;
-  }
+  area_->DeleteComponentControls();
   controls_.clear();
   controls_.reserve(Mode().components.size());
   for (int i = 0; i < static_cast<int>(Mode().components.size()); ++i) CreateControls(i);
+  area_->ShowLayers();
   selected_ = -1;
   FullRedraw();
 }
@@ -153,6 +152,7 @@ void TStrucFPGAF::PlaceComponent(int x, int y) {
   Mode().components.push_back(CreateNewRec(x, y, tool_));
   Mode().Modified = true;
   CreateControls(static_cast<int>(Mode().components.size()) - 1);
+  area_->ShowLayers();
   tool_ = 0;
   ReleasePalette();
   area_->ErasePreview();

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -817,6 +818,59 @@ class FpgaBoardTest : public QObject {
     QVERIFY(board_->Key(3)->isCheckable());
     QCOMPARE(QString::fromStdString(mode().ModeFileName), QString("New"));
     QVERIFY(SameImage(board_->imgM()->imgM(), board_->imgM()->imgB()));
+  }
+
+  void aModeBeyondTheBoundIsCutThereAndItsControlsStayLayered() {
+    // As many components as the grid has points (the last one a display above an LED), and
+    // one more.
+    std::vector<CList> components;
+    for (int i = 0; i < kMaxComponents; ++i)
+      components.push_back(Component(i % 91 * 10, i / 91 * 10, kLed, 8, i % 8, i % 4));
+    components.back() = Component(100, 100, kTwoDigits);
+    components.push_back(Component(900, 640, kTwoDigits));
+    Write("many.MD8", ModeWith(components));
+    form_->sbFPGAOpenClick();
+    OpenFile("many.MD8");
+    QCOMPARE(log_.errors, QStringList({QString::fromStdString(
+                              "模式文件格式错: " + Path("many.MD8") + " (器件超过 5915 个)")}));
+    QCOMPARE(mode().components.size(), std::size_t(kMaxComponents));
+
+    // Few siblings anywhere, so that a repaint never looks at thousands of them.
+    BoardArea* area = board_->imgM();
+    QVERIFY(area->children().size() <= kMaxComponents / BoardArea::kComponentsPerLayer + 1);
+    for (const QWidget* w : area->findChildren<QWidget*>())
+      QVERIFY(w->children().size() <= 2 * BoardArea::kComponentsPerLayer);
+    // A later component lies above an earlier one.
+    BoardButton* display = board_->Visual(kMaxComponents - 1);
+    QCOMPARE(area->childAt(board_->Visual(10 * 91 + 10)->geometry().center()), display);
+    // The screen shows the pictures, the first ones and those of a test tick.
+    const auto onScreen = [&] {
+      QApplication::processEvents();
+      const QRect r(display->mapTo(board_, QPoint()), display->size());
+      return board_->screen()->grabWindow(board_->winId(), r.x(), r.y(), r.width(), r.height());
+    };
+    QVERIFY(SameImage(onScreen().toImage(), display->grab().toImage()));
+    const QImage before = display->Picture();
+    board_->SetRandomSeed(3);
+    board_->Timer1Timer();
+    QVERIFY(!SameImage(display->Picture(), before));
+    QVERIFY(SameImage(onScreen().toImage(), display->grab().toImage()));
+
+    // A full board takes no more by hand either; the tool stays, as beyond the board.
+    Place(kLed, QPoint(5, 5));
+    QCOMPARE(mode().components.size(), std::size_t(kMaxComponents));
+    QCOMPARE(board_->ActiveTool(), int(kLed));
+    board_->Palette(kLed)->click();
+
+    // On a board with room, a press on an empty place reaches the drawing area through the
+    // layer above it, as the window delivers it.
+    board_->NewMode();
+    Place(kLed, QPoint(10, 10));
+    board_->Palette(kTwoDigits)->click();
+    QTest::mouseClick(board_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      area->mapTo(board_, QPoint(305, 208)));
+    QCOMPARE(mode().components.size(), std::size_t(2));
+    QCOMPARE(QPoint(mode().components[1].X, mode().components[1].Y), QPoint(300, 200));
   }
 
   void aChangedBoardAsksBeforeItIsDropped() {
