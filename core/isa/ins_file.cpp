@@ -105,7 +105,8 @@ std::optional<Error> SaveInsFile(const std::string& path, InstructionSystem& isa
                                  const MicroProgram& uM) {
   const bool ok = WriteFileAtomic(path, EncodeInsFile(isa, uM));
   isa.InsFileName = path;
-  isa.UMModified = false;
+  // Only what reached the file is saved: a failure leaves the edit to be saved at exit.
+  isa.UMModified = isa.UMModified && !ok;
   if (!ok) return Error{ErrorKind::Write, path};
   return std::nullopt;
 }

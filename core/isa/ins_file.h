@@ -13,8 +13,8 @@ namespace edumac8 {
 // The file's bytes for the given system.
 std::string EncodeInsFile(const InstructionSystem& isa, const MicroProgram& uM);
 
-// Writes atomically. Returns the write error on failure. Either way the name is remembered
-// and UMModified cleared.
+// Writes atomically. Returns the write error on failure. Either way the name is remembered;
+// UMModified is cleared only when the file was written.
 std::optional<Error> SaveInsFile(const std::string& path, InstructionSystem& isa,
                                  const MicroProgram& uM);
 

@@ -230,12 +230,14 @@ TEST_F(InsFileFixture, FailedSaveKeepsTheExistingFile) {
   rlimit small = old;
   small.rlim_cur = 100;
   setrlimit(RLIMIT_FSIZE, &small);
+  isa.UMModified = true;
   const auto error = SaveInsFile(path, isa, uM);
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(test::TextOf(error), "写文件错误：" + path);
   EXPECT_EQ(*ReadWholeFile(path), "precious");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1)
       << "no temporary file left behind";
+  EXPECT_TRUE(isa.UMModified) << "the edit is still to be saved";
 }
 
 TEST_F(InsFileFixture, NewSystemExecutesTheEmptyWord) {
