@@ -194,6 +194,9 @@ class TMANForm : public QMainWindow {
   // Saves the instruction system under a name chosen in the dialog; false when cancelled or
   // failed.
   bool SaveInstructionSystem(const QString& proposed);
+  // Before a modified instruction system is dropped: Yes saves it (false when the save fails
+  // or is cancelled), No drops it, Cancel keeps it.
+  bool QuerySaveInstructionSystem();
   void ShowStatus();
   void FitToScreen();
   void ShareAreas();

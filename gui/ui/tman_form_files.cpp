@@ -222,6 +222,7 @@ void TMANForm::Manual1Click() {
 
 void TMANForm::NewuMClick() {
   if (workbench_.control.Running()) return;
+  if (!QuerySaveInstructionSystem()) return;
   workbench_.isa.MakeNew(workbench_.machine.uM);
   asmDef_->Refresh();
   InstructionSystemChanged();
@@ -275,6 +276,10 @@ bool TMANForm::CloseQuery() {
   texts << FurtherSources() << findChildren<TSRCForm*>(QString(), Qt::FindDirectChildrenOnly);
   for (TSRCForm* text : texts)
     if (!text->QuerySave()) return false;
+  return QuerySaveInstructionSystem();
+}
+
+bool TMANForm::QuerySaveInstructionSystem() {
   if (!workbench_.isa.UMModified) return true;
   switch (dialogs_->Question(this, kSystemModifiedQuestion)) {
     case Answer::Cancel:

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "core/isa/ins_file.h"
@@ -373,6 +375,81 @@ class WorkProtectionTest : public QObject {
     QCOMPARE(QString::fromStdString(wb().isa.EntryText(4)),
              QString::fromStdString(builtIn.EntryText(4)));
     QVERIFY(wb().isa.UMModified);
+  }
+
+  void aFailedInstructionSystemSaveKeepsTheEditToBeSaved() {
+    // A directory where the file should go: the save fails, even for the superuser.
+    const QString taken = Path("TAKEN.INS");
+    QVERIFY(QDir(dir_.path()).mkpath("TAKEN.INS"));
+    const std::function<void()> edits[] = {[this] { EditMicroWord(); },
+                                           [this] {
+                                             TFASMDef& def = *form_->ASMDef();
+                                             def.SelectEntry(2);
+                                             def.findChild<QLineEdit*>("OPD")->setText("inc");
+                                             def.ModifyBtnClick();
+                                           }};
+    for (const auto& edit : edits) {
+      edit();
+      QVERIFY(wb().isa.UMModified);
+      log_.errors.clear();
+      log_.paths = {taken};
+      form_->SaveuMClick();
+      QCOMPARE(log_.errors, QStringList({kWriteError + taken}));
+      QVERIFY(wb().isa.UMModified);
+      // So closing still asks, and Yes writes the edited system.
+      const std::string edited = EncodeInsFile(wb().isa, wb().machine.uM);
+      const QString saved = Path("SAVED.INS");
+      log_.questions.clear();
+      log_.answers = {Answer::Yes};
+      log_.paths = {saved};
+      QVERIFY(form_->close());
+      QCOMPARE(log_.questions, QStringList({"指令系统/微程序已修改, 保存?"}));
+      QCOMPARE(Bytes(saved), edited);
+      QVERIFY(QFile::remove(saved));
+      form_ = ShowWorkbench(log_);
+    }
+  }
+
+  void aNewInstructionSystemAsksBeforeDroppingAnEdit() {
+    const QString system = QStringLiteral("指令系统/微程序已修改, 保存?");
+    EditMicroWord();
+    const MicroProgram edited = wb().machine.uM;
+    const std::string editedFile = EncodeInsFile(wb().isa, wb().machine.uM);
+    QVERIFY(QDir(dir_.path()).mkpath("TAKEN.INS"));
+    // Cancel; Yes with the save dialog cancelled; Yes with a save that fails: all keep it.
+    const struct {
+      Answer answer;
+      QString path;
+    } kept[] = {{Answer::Cancel, {}}, {Answer::Yes, {}}, {Answer::Yes, Path("TAKEN.INS")}};
+    for (const auto& k : kept) {
+      log_.questions.clear();
+      log_.answers = {k.answer};
+      log_.paths = {k.path};
+      form_->NewuMClick();
+      QCOMPARE(log_.questions, QStringList({system}));
+      QCOMPARE(wb().machine.uM, edited);
+      QVERIFY(wb().isa.UMModified);
+    }
+    // Yes with a name: saved, then the new system.
+    log_.answers = {Answer::Yes};
+    log_.paths = {Path("MINE.INS")};
+    form_->NewuMClick();
+    QCOMPARE(Bytes(Path("MINE.INS")), editedFile);
+    QCOMPARE(wb().machine.uM[0x10], 0x00FFFFFFu);
+    QVERIFY(!wb().isa.UMModified);
+    // An unmodified system asks nothing; No drops an edit without writing.
+    log_.questions.clear();
+    form_->NewuMClick();
+    QVERIFY(log_.questions.isEmpty());
+    EditMicroWord();
+    log_.answers = {Answer::No};
+    log_.paths = {Path("NOT.INS")};
+    form_->NewuMClick();
+    QCOMPARE(log_.questions, QStringList({system}));
+    QCOMPARE(wb().machine.uM[0x11], 0x00FFFFFFu);
+    QVERIFY(!wb().isa.UMModified);
+    QVERIFY(!QFile::exists(Path("NOT.INS")));
+    QCOMPARE(Bytes(Path("MINE.INS")), editedFile);
   }
 
   void cancellingSaveAsCancelsTheAssembly() {
