@@ -1,6 +1,7 @@
 #include "core/platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+
+#include "core/platform/save_temporaries.h"
 
 namespace edumac8 {
 namespace {
@@ -84,18 +87,22 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// A new file with a short name in `dir`, so that a save works for any name the file system
-// takes. `mode` is reduced by the umask.
-int CreateTemporary(const std::string& dir, mode_t mode, std::string& name) {
+// A new file beside `target` with a short name (save_temporaries.h), so that a save works for
+// any name the file system takes. `mode` is reduced by the umask.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::size_t slash = target.find_last_of('/');
+  const std::string prefix =
+      Join(DirectoryOf(target),
+           TemporaryPrefix(slash == std::string::npos ? target : target.substr(slash + 1)));
   const std::uint64_t seed =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       (static_cast<std::uint64_t>(getpid()) << 32);
   for (std::uint64_t attempt = 0; attempt < 100; ++attempt) {
     std::uint64_t x = Mix(seed + attempt);
     std::string suffix;
-    for (int i = 0; i < 6; ++i, x /= 36) suffix += kDigits[x % 36];
-    name = Join(dir, ".edumac8-" + suffix);
+    for (std::size_t i = 0; i < kTemporaryRandomChars; ++i, x /= 36) suffix += kDigits[x % 36];
+    name = prefix + suffix;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -120,12 +127,14 @@ struct Permissions {
 };
 
 // The new contents of one file, waiting beside it under a temporary name until Commit().
-// Removed when it is not committed.
+// Removed when it is not committed. Locked while it lives, so that the removal of stale
+// temporaries never takes it.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
   ~TemporaryFile() {
     if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (lock_ >= 0) ::close(lock_);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -143,11 +152,15 @@ class TemporaryFile {
     // A new file gets the usual permissions; any other stays private until it has its own,
     // so that nobody reads a private text meanwhile.
     const bool startsPrivate = exists || permissions.always || permissions.ofNew;
-    FileDescriptor fd(CreateTemporary(DirectoryOf(*target), startsPrivate ? 0600 : 0666, temp_));
+    FileDescriptor fd(CreateTemporary(*target, startsPrivate ? 0600 : 0666, temp_));
     if (fd.get() < 0) {
       temp_.clear();
       return false;
     }
+    // The lock lives on in a second descriptor until the rename.
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
+        (lock_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0)) < 0)
+      return false;
     target_ = *target;
     bool ok = WriteAll(fd.get(), bytes);
     // The owner is kept where the system allows it (a superuser saving a user's file).
@@ -165,12 +178,15 @@ class TemporaryFile {
   bool Commit() {
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
     temp_.clear();
+    // Saved whole: what an earlier save killed in the middle left beside the file goes.
+    RemoveStaleTemporaries(target_);
     return true;
   }
 
  private:
   std::string temp_;
   std::string target_;
+  int lock_ = -1;
 };
 
 }  // namespace

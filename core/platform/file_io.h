@@ -4,7 +4,8 @@
 // huge file named by a user (or by a forged record) can neither block the program nor exhaust
 // its memory. A save writes a temporary file beside the file it replaces (beside the target of
 // a symbolic link) and renames it over that file, so a failed save never destroys what was
-// there; the saved file keeps the old one's permissions.
+// there; the saved file keeps the old one's permissions. A temporary that a save killed in the
+// middle left behind goes with the next save of the file (save_temporaries.h).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/fpga/mode_file.h"
+#include "core/platform/save_temporaries.h"
 #include "gui/fpga/board_area.h"
 #include "gui/fpga/tstruc_fpgaf.h"
 #include "gui/ui/file_names.h"
@@ -54,6 +55,7 @@ void TStrucFPGAF::OpenMode() {
   if (!chosen.isEmpty()) {
     const std::string name = WithModeExtension(PathBytes(chosen));
     openName_ = PathText(name);
+    RemoveStaleTemporaries(name);
     const ErrorOr<std::string> bytes = ReadModeFile(name);
     if (!bytes) {
       dialogs_().Error(this, ErrorMessage(bytes.error()));

@@ -12,6 +12,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/text/messages.h"
+#include "core/platform/save_temporaries.h"
 #include "core/vhdl/vhdl_generator.h"
 #include "gui/isa/instruction_set_window.h"
 #include "gui/ui/file_names.h"
@@ -245,6 +246,7 @@ void TMANForm::LoaduMClick() {
   const QString path = dialogs_->OpenFileName(this, "打开指令系统/微程序文件", kInsFilter,
                                               PathText(isa.InsFileName));
   if (path.isEmpty()) return;
+  RemoveStaleTemporaries(PathBytes(path));
   // A file that does not load whole changes nothing.
   if (const auto error = LoadInsFile(PathBytes(path), isa, workbench_.machine.uM)) {
     dialogs_->Error(this, ErrorMessage(*error));

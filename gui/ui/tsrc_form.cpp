@@ -16,6 +16,7 @@
 
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
+#include "core/platform/save_temporaries.h"
 #include "core/platform/text_codec.h"
 #include "core/text/messages.h"
 #include "gui/ui/asm_lexer.h"
@@ -288,6 +289,7 @@ void TSRCForm::FitLineNumbers() {
 
 TSRCForm::TextFile TSRCForm::ReadTextFile(const QString& path) {
   const std::string name = PathBytes(path);
+  RemoveStaleTemporaries(name);
   const ErrorOr<std::string> bytes = ReadWholeFile(name);
   if (!bytes) return Error{ErrorKind::Read, name};
   std::optional<DecodedText> text = DecodeTextFile(*bytes);

@@ -55,6 +55,7 @@ class TSRCForm : public QWidget {
 
   // A file read for an editor: its text, or the error to report (a read error when it cannot
   // be read, a format error when it is neither GB2312 nor UTF-8 text).
+  // What a save of the file killed in the middle left beside it goes first.
   using TextFile = ErrorOr<DecodedText>;
   static TextFile ReadTextFile(const QString& path);
   // Shows a text read from `path` as that file's unmodified text.

@@ -1,18 +1,24 @@
-// Reads that refuse what is not a plain bounded file, and saves that keep links, permissions
-// and old contents.
+// Reads that refuse what is not a plain bounded file, saves that keep links, permissions and
+// old contents, and what a save killed in the middle leaves: the next save of that file removes
+// it, and only it.
 #include "core/platform/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
+
+#include "core/platform/save_temporaries.h"
 
 namespace edumac8 {
 namespace {
@@ -273,6 +279,113 @@ TEST_F(FileIoTest, SameFileSeesThroughLinks) {
   EXPECT_TRUE(SameFile(Path("soft"), Path("x.asm")));
   EXPECT_FALSE(SameFile(Path("x.asm"), Path("other")));
   EXPECT_FALSE(SameFile(Path("x.asm"), Path("missing")));
+}
+
+// A file's change time set some minutes back, as a save killed long ago left it.
+void Age(const std::string& path, int minutesAgo) {
+  timespec times[2]{};
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= minutesAgo * 60;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+TEST_F(FileIoTest, OnlyAFilesOwnUnheldSaveTemporariesAreStale) {
+  const std::string mine = TemporaryPrefix("PROG.ASM");
+  const std::string other = TemporaryPrefix("OTHER.ASM");
+  ASSERT_NE(mine, other);
+  ASSERT_EQ(mine.size(), 9 + 16 + 1u);
+  Put("PROG.ASM", "old");
+  for (const char* random : {"aaaaa1", "zz9zz9"}) Put(mine + random, "a killed save's text");
+  Age(Path(mine + "aaaaa1"), 9);
+  Age(Path(mine + "zz9zz9"), 5);
+  const std::string kept[] = {
+      mine + "abc12",   mine + "abc1234",  mine + "ABC123", mine + "abc-12",
+      other + "abc123", ".edumac8-abc123", "PROG.ASM~",
+  };
+  for (const std::string& name : kept) {
+    Put(name, "not ours to take");
+    Age(Path(name), 5);
+  }
+  Put(mine + "fresh1", "being written");  // changed this minute, in this process's life
+  fs::create_directory(Path(mine + "adir00"));
+  fs::create_symlink(Path("PROG.ASM"), Path(mine + "alink0"));
+  for (const char* random : {"adir00", "alink0"}) Age(Path(mine + random), 5);
+
+  EXPECT_EQ(StaleTemporaries(Path("PROG.ASM")),
+            (std::vector<std::string>{Path(mine + "aaaaa1"), Path(mine + "zz9zz9")}));
+  // Through a link to the file, as a save through it writes beside the file.
+  fs::create_directory(Path("elsewhere"));
+  fs::create_symlink(Path("PROG.ASM"), Path("elsewhere/LINK.ASM"));
+  EXPECT_EQ(StaleTemporaries(Path("elsewhere/LINK.ASM")).size(), 2u);
+  if (geteuid() == 0) {  // another user's file under our name is not ours either
+    Put(mine + "theirs", "x");
+    Age(Path(mine + "theirs"), 5);
+    ASSERT_EQ(chown(Path(mine + "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(StaleTemporaries(Path("PROG.ASM")).size(), 2u);
+  }
+
+  // The next save of the file takes them; everything else stays.
+  ASSERT_TRUE(WriteFileAtomic(Path("PROG.ASM"), "new"));
+  EXPECT_EQ(Get("PROG.ASM"), "new");
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+  for (const char* random : {"fresh1", "adir00", "alink0"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(Path(mine + random)))) << random;
+  EXPECT_FALSE(fs::exists(Path(mine + "aaaaa1")));
+  EXPECT_FALSE(fs::exists(Path(mine + "zz9zz9")));
+  EXPECT_TRUE(StaleTemporaries(Path("PROG.ASM")).empty());
+  // The other file's goes with that file's removal.
+  EXPECT_EQ(RemoveStaleTemporaries(Path("OTHER.ASM")), 1);
+  EXPECT_FALSE(fs::exists(Path(other + "abc123")));
+}
+
+TEST_F(FileIoTest, ASaveKilledInTheMiddleIsCleanedOnceItsLockIsGone) {
+  Put("BIG.ASM", "old text");
+  const int killed = InChild([&] {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return WriteFileAtomic(Path("BIG.ASM"), std::string(100000, 'n')) ? 1 : 2;
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed));
+  const std::vector<std::string> left = Leftovers();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(fs::path(left[0]).filename().string().rfind(TemporaryPrefix("BIG.ASM"), 0), 0u);
+  // Just left: it might be a save that has not yet taken its lock.
+  EXPECT_TRUE(StaleTemporaries(Path("BIG.ASM")).empty());
+  Age(left[0], 2);
+
+  // Held by a live process, it stays however old it is.
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(ready[0]);
+    close(release[1]);
+    const int fd = open(left[0].c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    char c = 'r';
+    [[maybe_unused]] ssize_t n = write(ready[1], &c, 1);
+    n = read(release[0], &c, 1);  // until the test closes its end
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_TRUE(StaleTemporaries(Path("BIG.ASM")).empty());
+  EXPECT_EQ(RemoveStaleTemporaries(Path("BIG.ASM")), 0);
+  close(release[1]);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  close(ready[0]);
+
+  // Its holder gone, the next save removes it and the file has the saved text.
+  EXPECT_EQ(StaleTemporaries(Path("BIG.ASM")), left);
+  ASSERT_TRUE(WriteFileAtomic(Path("BIG.ASM"), "saved"));
+  EXPECT_EQ(Get("BIG.ASM"), "saved");
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 }  // namespace
