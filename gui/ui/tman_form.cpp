@@ -255,6 +255,9 @@ void TMANForm::FormCreate() {
   connect(clipboard, &QClipboard::dataChanged, this, followClipboard);
   followClipboard();
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateButtons(); });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) OfferReloads();
+  });
   FitToScreen();
 }
 

@@ -106,9 +106,16 @@ class TMANForm : public QMainWindow {
   // Open without the dialog: an .ASM file into the source editor, anything else into a
   // further source window.
   void OpenFile(const QString& path);
-  // Save (F2) of the source editor: Save as for an unnamed text; an unmodified file is not
-  // written again. False when the save failed or was cancelled.
+  // Save (F2) of the source editor: Save as for an unnamed text; otherwise SaveOverOwnFile.
+  // False when the save failed or was cancelled.
   bool SaveSource();
+  // Writes an editor's text over its own file once a change another program made to the file
+  // is settled (TSRCForm::SettleDiskChange): an unmodified text is written only when the user
+  // chose to overwrite. False when cancelled or failed.
+  bool SaveOverOwnFile(TSRCForm& editor);
+  // The workbench came back to the front: the source windows offer to reload the files other
+  // programs changed.
+  void OfferReloads();
   void UpdateButtons();
   // Shows the source editor at a line (-1: no caret move) with mark 14 (program counter) or
   // 16 (error).
@@ -238,6 +245,7 @@ class TMANForm : public QMainWindow {
   QTimer* runRefresh_ = nullptr;
   bool clipboardHasText_ = false;
   bool sharedAreas_ = false;
+  bool offeringReloads_ = false;
   // The last CSV file exported: the exports propose it, never the instruction-system file.
   QString csvFileName_;
   // Buttons and menu items by name: the button states are set after every step.

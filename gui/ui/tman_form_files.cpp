@@ -3,6 +3,7 @@
 // instruction-system file, the CSV exports, the VHDL generation and the questions at exit.
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTabWidget>
@@ -125,16 +126,41 @@ void TMANForm::SaveFile1Click() { SaveSource(); }
 
 bool TMANForm::SaveSource() {
   if (Unnamed(source_->FileName())) return SaveAs(*source_);
-  // A file nobody changed is never written: its bytes stay exactly as they are.
-  if (!source_->Modified()) return true;
-  const bool saved = WriteSource(*source_, source_->FileName());
-  source_->HighlightFor(source_->FileName());
+  const bool modified = source_->Modified();
+  const bool saved = SaveOverOwnFile(*source_);
+  if (modified) source_->HighlightFor(source_->FileName());
   return saved;
+}
+
+bool TMANForm::SaveOverOwnFile(TSRCForm& editor) {
+  switch (editor.SettleDiskChange()) {
+    case TSRCForm::DiskChoice::Cancelled:
+      return false;
+    case TSRCForm::DiskChoice::Reloaded:
+      return true;
+    case TSRCForm::DiskChoice::Unchanged:
+      // A file nobody changed is never written: its bytes stay exactly as they are.
+      if (!editor.Modified()) return true;
+      break;
+    case TSRCForm::DiskChoice::Overwrite:
+      break;
+  }
+  return WriteSource(editor, editor.FileName());
 }
 
 void TMANForm::SaveFurtherSources() {
   for (TSRCForm* further : FurtherSources())
-    if (further->Modified()) WriteSource(*further, further->FileName());
+    if (further->Modified()) SaveOverOwnFile(*further);
+}
+
+void TMANForm::OfferReloads() {
+  // Never over a question already open, ours or another window's.
+  if (offeringReloads_ || QApplication::activeModalWidget()) return;
+  offeringReloads_ = true;
+  QList<TSRCForm*> editors{source_};
+  editors << FurtherSources();
+  for (TSRCForm* editor : editors) editor->OfferReload();
+  offeringReloads_ = false;
 }
 
 void TMANForm::SaveAllFileClick() { SaveAllFiles(); }

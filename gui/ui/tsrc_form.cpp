@@ -305,6 +305,7 @@ void TSRCForm::ShowFile(const QString& path, const DecodedText& file) {
   memo_->setModified(false);
   loading_ = false;
   fileName_ = path;
+  disk_.Remember(PathBytes(path));
   programCounterHandle_ = -1;
   glyphState_ = -1;
   Memo1ShowStatus();
@@ -317,6 +318,7 @@ bool TSRCForm::SaveToFile(const QString& path) {
   WriteBackup(target, DerivedPath(target, ".BAK"));
   if (!WriteFileAtomic(target, *text)) return false;
   fileName_ = path;
+  disk_.Remember(target);
   memo_->setModified(false);
   Memo1ShowStatus();
   return true;
@@ -329,6 +331,7 @@ void TSRCForm::NewText(const QString& name) {
   memo_->setModified(false);
   loading_ = false;
   fileName_ = name;
+  disk_.Forget();
   programCounterHandle_ = -1;
   glyphState_ = -1;
   Memo1ShowStatus();
@@ -511,6 +514,7 @@ void TSRCForm::Memo1ShowStatus() {
 }
 
 void TSRCForm::Memo1Change() {
+  if (!loading_) disk_.Touched();
   // Only the docked editor holds the source that Make assembles; an edit in a copy or in
   // another file must not make the debugger reset the machine to assemble it again.
   if (loading_ || kind_ != Kind::Docked) return;
@@ -582,9 +586,7 @@ bool TSRCForm::QuerySave() {
     case Kind::Docked:
       return main_.SaveSource();
     case Kind::Further:
-      if (SaveToFile(fileName_)) return true;
-      main_.Dialogs().Error(this, ErrorMessage({ErrorKind::Write, PathBytes(fileName_)}));
-      return false;
+      return main_.SaveOverOwnFile(*this);
     case Kind::FloatingCopy:
       return SaveCopyAs();
   }

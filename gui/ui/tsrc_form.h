@@ -16,6 +16,7 @@
 #include "core/platform/error.h"
 #include "core/platform/text_codec.h"
 #include "core/workbench/workbench.h"
+#include "gui/ui/disk_watch.h"
 
 class QLabel;
 class QMenu;
@@ -122,6 +123,18 @@ class TSRCForm : public QWidget {
   void Save1Click();
   QMenu* PopupMenu() const { return popup_; }
 
+  // The file on disk, which another program may change meanwhile (tsrc_form_disk.cpp).
+  enum class DiskChoice { Unchanged, Overwrite, Reloaded, Cancelled };
+  // Before the text is written over its file or the file is assembled: when another program
+  // changed the file since this window read or wrote it, asks whether to reload it (Yes),
+  // overwrite it with the text (No) or do neither (Cancel). A failed reload is Cancelled.
+  DiskChoice SettleDiskChange();
+  // The workbench came back to the front: offers once to reload a file another program
+  // changed (DiskWatch says when it asks).
+  void OfferReload();
+  // Reads the file again as an unmodified text; false, after an error box, when it cannot.
+  bool Reload();
+
   // Whether the text may be dropped: asks with message 798 when it is modified. Yes saves
   // (false when the save fails or is cancelled), No drops the text, Cancel keeps it.
   bool QuerySave();
@@ -161,6 +174,7 @@ class TSRCForm : public QWidget {
   QMenu* popup_ = nullptr;
   FindReplaceDialog* find_ = nullptr;
   QString fileName_;
+  DiskWatch disk_;
   int copyCounter_ = 1;
   bool sharesDockedMarks_ = false;
   int programCounterHandle_ = -1;

@@ -1,21 +1,26 @@
 // The user's files in the real workbench window: nothing is written that the user did not
 // change, nothing unsaved is dropped without a question, nothing is replaced by a file that
-// did not load. Files are checked on disk byte for byte.
+// did not load, nor written over or assembled behind another program's change of it
+// unasked. Files are checked on disk byte for byte.
 #include <Qsci/qsciscintilla.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
 #include "core/isa/ins_file.h"
 #include "core/platform/paths.h"
+#include "core/platform/save_temporaries.h"
 #include "core/text/messages.h"
 #include "gui/isa/instruction_set_window.h"
 #include "gui/ui/file_names.h"
@@ -47,6 +52,32 @@ QString Question798(const QString& caption) { return Msg(798).replace("%s", capt
 const char* const kUtf8Source = "; 累加 1+2\r\n        MOV A,#1\r\n        ADD A,#2\r\n";
 const char* const kWriteError = "写文件错误：";
 const char* const kFormatError = "文件格式错误：";
+
+// Another program writes the file in place; its time moves on by a second at least.
+void Rewrite(const QString& path, const std::string& bytes) {
+  struct stat before {};
+  QCOMPARE(::stat(PathBytes(path).c_str(), &before), 0);
+  std::ofstream(PathBytes(path), std::ios::binary | std::ios::trunc) << bytes;
+  timespec times[2] = {before.st_mtim, before.st_mtim};
+  times[0].tv_sec += 1;
+  times[1].tv_sec += 1;
+  QCOMPARE(utimensat(AT_FDCWD, PathBytes(path).c_str(), times, 0), 0);
+}
+
+QString Conflict(const QString& caption, bool modified) {
+  return caption + " 文件已被其他程序修改, 重新读入?\n是: 重新读入" +
+         (modified ? "并放弃编辑器中的修改" : "") + "\n否: 用编辑器中的文本覆盖它\n取消: 都不做";
+}
+
+QString Offer(const QString& caption, bool modified) {
+  return caption + " 文件已被其他程序修改, 重新读入" + (modified ? "并放弃编辑器中的修改" : "") +
+         "?";
+}
+
+void ComeBackToTheFront() { emit qApp->applicationStateChanged(Qt::ApplicationActive); }
+
+const std::string kMine = "        MOV A,#1\r\n";
+const std::string kTheirs = "        MOV A,#2\r\n        NOP\r\n";
 
 }  // namespace
 
@@ -452,6 +483,129 @@ class WorkProtectionTest : public QObject {
     QCOMPARE(Bytes(Path("MINE.INS")), editedFile);
   }
 
+  void assemblingAFileAnotherProgramChangedAsksFirst() {
+    constexpr int kNotAssembled = 0xEE;
+    const struct {
+      const char* name;
+      Answer answer;
+      int operand;  // EM[1] after F9: the operand of the MOV assembled
+      const std::string& disk;
+    } cases[] = {{"CANCEL.ASM", Answer::Cancel, kNotAssembled, kTheirs},
+                 {"RELOAD.ASM", Answer::Yes, 2, kTheirs},
+                 {"OVERWRITE.ASM", Answer::No, 1, kMine}};
+    for (const auto& c : cases) {
+      const QString path = Path(c.name);
+      WriteBytes(path, kMine);
+      OpenThroughDialog(*form_, log_, path);
+      Rewrite(path, kTheirs);
+      wb().machine.EM[1] = kNotAssembled;
+      log_.questions.clear();
+      log_.answers = {c.answer};
+      Press(*form_, Qt::Key_F9);
+      QCOMPARE(log_.questions, QStringList({Conflict(c.name, false)}));
+      QCOMPARE(Bytes(path), c.disk);
+      QCOMPARE(int(wb().machine.EM[1]), c.operand);
+      QCOMPARE(src().Memo1()->text().toStdString(), c.answer == Answer::Yes ? kTheirs : kMine);
+      QVERIFY(!src().Modified());
+      // Settled: the next F9 asks nothing, whatever was answered (Cancel keeps asking).
+      log_.questions.clear();
+      log_.answers = {Answer::Cancel};
+      Press(*form_, Qt::Key_F9);
+      QCOMPARE(log_.questions.size(), c.answer == Answer::Cancel ? 1 : 0);
+    }
+  }
+
+  void savingOverAFileAnotherProgramChangedAsksFirst() {
+    const struct {
+      const char* name;
+      Answer answer;
+      bool keepsEdit;
+      std::string disk;
+    } cases[] = {{"C.ASM", Answer::Cancel, true, kTheirs},
+                 {"R.ASM", Answer::Yes, false, kTheirs},
+                 {"O.ASM", Answer::No, false, "; mine\r\n" + kMine}};
+    for (const auto& c : cases) {
+      const QString path = Path(c.name);
+      WriteBytes(path, kMine);
+      OpenThroughDialog(*form_, log_, path);
+      QTest::keyClicks(src().Memo1(), "; mine\r");
+      Rewrite(path, kTheirs);
+      log_.questions.clear();
+      log_.answers = {c.answer};
+      Press(*form_, Qt::Key_F2);
+      QCOMPARE(log_.questions, QStringList({Conflict(c.name, true)}));
+      QCOMPARE(Bytes(path), c.disk);
+      QCOMPARE(src().Modified(), c.keepsEdit);
+      QCOMPARE(src().Memo1()->text().startsWith("; mine"), c.answer != Answer::Yes);
+      src().Memo1()->setModified(false);
+    }
+    // A further file is asked about as Save all comes to it.
+    const QString abl = Path("T.ABL");
+    WriteBytes(abl, kMine);
+    OpenThroughDialog(*form_, log_, abl);
+    TSRCForm* further = form_->FurtherSources().first();
+    QTest::keyClicks(further->Memo1(), "x");
+    Rewrite(abl, kTheirs);
+    log_.questions.clear();
+    log_.answers = {Answer::No};
+    form_->SaveAllFileClick();
+    QCOMPARE(log_.questions, QStringList({Conflict("T.ABL", true)}));
+    QCOMPARE(Bytes(abl), "x" + kMine);
+  }
+
+  void comingBackToTheFrontOffersAReloadOncePerChange() {
+    const QString path = Path("B.ASM");
+    WriteBytes(path, kMine);
+    OpenThroughDialog(*form_, log_, path);
+    ComeBackToTheFront();
+    QVERIFY(log_.questions.isEmpty());  // nothing changed
+
+    Rewrite(path, kTheirs);
+    ComeBackToTheFront();
+    QCOMPARE(log_.questions, QStringList({Offer("B.ASM", false)}));  // answered No
+    ComeBackToTheFront();
+    Rewrite(path, kTheirs + kTheirs);
+    ComeBackToTheFront();  // a new change, but the user has not touched the text since
+    QCOMPARE(log_.questions.size(), 1);
+    QCOMPARE(src().Memo1()->text().toStdString(), kMine);
+
+    // Once the user has typed, the next change is offered: the question says what goes.
+    QTest::keyClicks(src().Memo1(), "; mine\r");
+    Rewrite(path, kTheirs);
+    // Never over a question that is open.
+    QDialog open(form_.get());
+    open.setModal(true);
+    open.show();
+    ComeBackToTheFront();
+    QCOMPARE(log_.questions.size(), 1);
+    open.close();
+    log_.answers = {Answer::Yes};
+    ComeBackToTheFront();
+    QCOMPARE(log_.questions.last(), Offer("B.ASM", true));
+    QCOMPARE(src().Memo1()->text().toStdString(), kTheirs);
+    QVERIFY(!src().Modified());
+    QCOMPARE(Bytes(path), kTheirs);
+    // Reloaded: F9 assembles it without a question.
+    log_.questions.clear();
+    Press(*form_, Qt::Key_F9);
+    QVERIFY(log_.questions.isEmpty());
+    QVERIFY(wb().assembler.AssembledOK());
+  }
+
+  void openingAFileRemovesWhatAKilledSaveLeftBesideIt() {
+    const QString path = Path("K.ASM");
+    WriteBytes(path, kMine);
+    const std::string left = PathBytes(Path(QString::fromStdString(TemporaryPrefix("K.ASM"))));
+    const std::string others = PathBytes(Path(QString::fromStdString(TemporaryPrefix("L.ASM"))));
+    for (const std::string& temp : {left + "k1ll3d", others + "k1ll3d"}) {
+      QVERIFY(WriteFileAtomic(temp, "half a save"));
+      const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+      QCOMPARE(utimensat(AT_FDCWD, temp.c_str(), past, 0), 0);
+    }
+    OpenThroughDialog(*form_, log_, path);
+    QVERIFY(!std::filesystem::exists(left + "k1ll3d"));
+    QVERIFY(std::filesystem::exists(others + "k1ll3d"));
+  }
   void cancellingSaveAsCancelsTheAssembly() {
     src().Memo1()->insert("        NOP\r\n");
     const ProgramMemory em = wb().machine.EM;
