@@ -47,11 +47,11 @@ void TSRCForm::OfferReload() {
 
 bool TSRCForm::Reload() {
   const TextFile file = ReadTextFile(fileName_);
-  if (!file.text) {
-    main_.Dialogs().Error(this, file.error);
+  if (!file) {
+    main_.Dialogs().Error(this, ErrorMessage(file.error()));
     return false;
   }
-  ShowFile(fileName_, *file.text);
+  ShowFile(fileName_, *file);
   Memo1Change();  // a new text: the docked editor's source is assembled again
   return true;
 }
