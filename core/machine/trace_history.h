@@ -1,8 +1,14 @@
 // TraceHistory: the last 256 trace records, oldest first. Stored as a ring so that appending
 // to a full history costs one record copy, while readers see the sliding array: record 0 is
 // the oldest kept, record Count()-1 the newest.
+//
+// Everything follows from one number, the records appended since the last Clear, which
+// Append changes with a single store: Count() never shows a value that an Append does not
+// end with, and Appended() and Count() may be read by another thread while the run worker
+// appends. The records themselves are read only under the run guard.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -17,36 +23,33 @@ class TraceHistory {
 
   TraceHistory() : ring_(std::make_unique<TraceRecord[]>(kCapacity)) {}
 
-  int Count() const { return count_; }  // TraceCount
-  void Clear() {
-    start_ = 0;
-    count_ = 0;
-    appended_.store(0, std::memory_order_relaxed);
+  int Count() const {  // TraceCount
+    return static_cast<int>(std::min<std::uint64_t>(Appended(), kCapacity));
   }
-  // Records appended since the last Clear, also those dropped since. Safe to read while the
-  // run worker appends.
-  std::uint64_t Appended() const { return appended_.load(std::memory_order_relaxed); }
+  void Clear() { appended_.store(0, std::memory_order_release); }
+  // Records appended since the last Clear, also those dropped since.
+  std::uint64_t Appended() const { return appended_.load(std::memory_order_acquire); }
 
   // AppendTrace: once full, the oldest record is dropped.
   void Append(const TraceRecord& record) {
-    if (count_ == kCapacity) {
-      start_ = (start_ + 1) % kCapacity;
-      --count_;
-    }
-    ring_[(start_ + count_) % kCapacity] = record;
-    ++count_;
-    appended_.store(appended_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const std::uint64_t n = appended_.load(std::memory_order_relaxed);
+    ring_[n % kCapacity] = record;
+    appended_.store(n + 1, std::memory_order_release);
   }
 
-  TraceRecord& operator[](int i) { return ring_[(start_ + i) % kCapacity]; }
-  const TraceRecord& operator[](int i) const { return ring_[(start_ + i) % kCapacity]; }
-  TraceRecord& Newest() { return (*this)[count_ - 1]; }
-  const TraceRecord& Newest() const { return (*this)[count_ - 1]; }
+  TraceRecord& operator[](int i) { return ring_[Slot(i)]; }
+  const TraceRecord& operator[](int i) const { return ring_[Slot(i)]; }
+  TraceRecord& Newest() { return (*this)[Count() - 1]; }
+  const TraceRecord& Newest() const { return (*this)[Count() - 1]; }
 
  private:
+  std::size_t Slot(int i) const {
+    const std::uint64_t n = Appended();
+    const std::uint64_t oldest = n > kCapacity ? n - kCapacity : 0;
+    return static_cast<std::size_t>((oldest + i) % kCapacity);
+  }
+
   std::unique_ptr<TraceRecord[]> ring_;
-  int start_ = 0;
-  int count_ = 0;
   std::atomic<std::uint64_t> appended_{0};
 };
 
