@@ -11,6 +11,7 @@
 
 #include "core/isa/instruction_system.h"
 #include "core/machine/execution_control.h"
+#include "core/workbench/source_document.h"
 
 namespace edumac8 {
 namespace {
@@ -62,7 +63,7 @@ class CountingBox : public BoxOperations {
 
 class WaitingHost : public Host {
  public:
-  void RunLoopEnded() override {
+  void RunEnded() override {
     std::lock_guard lock(mutex);
     ended = true;
     cv.notify_all();
@@ -77,12 +78,6 @@ class WaitingHost : public Host {
   bool ended = false;
 };
 
-class AlwaysAssembled : public ProgramMap {
- public:
-  bool AssembledOK() const override { return true; }
-  std::optional<SourceLine> AddressToLine(std::uint32_t) const override { return std::nullopt; }
-};
-
 // The real worker: run for a fixed time, pause, count the micro-steps it made.
 // Argument 0: no breakpoints; 1: breakpoints at every address the loop never fetches, so
 // each fetch tests the set and none stops the run; 2: the same, with the benchmark thread
@@ -93,8 +88,8 @@ void BM_RunLoop(benchmark::State& state) {
   LoadLoopProgram(m);
   WaitingHost host;
   CountingBox box;
-  AlwaysAssembled program;
-  ExecutionControl control(m, host, box, program);
+  SourceDocument source;  // none loaded: nothing to assemble before a run
+  ExecutionControl control(m, host, box, source);
   if (state.range(0) > 0) {
     BreakpointSet breakpoints;
     for (int a = 0x10; a < 0x100; ++a) breakpoints.set(a);

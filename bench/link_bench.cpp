@@ -32,7 +32,7 @@ BoxBench& Bench() {
 void BM_BoxMicroStep(benchmark::State& state) {
   BoxBench& b = Bench();
   if (!b.connected) return state.SkipWithError("no software box");
-  for (auto _ : state) b.rig.wb.control.DoMicroStep();
+  for (auto _ : state) b.rig.wb.control.Stepper().DoMicroStep();
   if (b.rig.link.LinkFailedFlag()) state.SkipWithError("link failed");
   state.SetItemsProcessed(state.iterations());
 }

@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 edumac8::Durability::Derived))
     return 0;
   if (t.assembler.AssembleSource(t.Source())) {
-    for (std::uint32_t a = 0; a < 256; ++a) (void)t.assembler.AddressToLine(a);
+    for (std::uint32_t a = 0; a < 256; ++a) (void)t.assembler.Lines().AddressToLine(a);
   } else if (t.assembler.ErrorText().empty()) {
     __builtin_trap();  // a failure always has its text
   }
-  for (int line = 0; line < 1005; line += 7) (void)t.assembler.LineToAddress(line);
+  for (int line = 0; line < 1005; line += 7) (void)t.assembler.Lines().LineToAddress(line);
   t.RemoveOutputs();
   return 0;
 }

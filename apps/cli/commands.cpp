@@ -62,7 +62,7 @@ RunOutcome LoadAndExecute(Session& session, const Args& args, const std::string&
 int AsmCommand(const Args& args) {
   Session session(args);
   const std::string& source = OnePath(args, "one SOURCE");
-  session.workbench.control.SourcePath = source;
+  session.workbench.source.SetPath(source);
   if (!session.workbench.Make()) throw Failure(session.workbench.assembler.ErrorText());
   return 0;
 }

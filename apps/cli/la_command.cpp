@@ -14,7 +14,7 @@ int LaCommand(const Args& args) {
   Execute(session, args);
   Workbench& wb = session.workbench;
   LASamples samples;
-  samples.Capture(wb.machine, wb.control.Simulation);
+  samples.Capture(wb.machine, wb.control.Simulation());
   samples.CopyToDisplay();
   const VcdForm form = args.bits ? VcdForm::Bits : VcdForm::Vectors;
   if (const auto error = WriteVcdFile(args.positional[0], samples, form))

@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "core/isa/ins_file.h"
 #include "core/link/box_link.h"
+#include "core/machine/step_sequence.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "numeric_option.h"
@@ -32,7 +33,7 @@ void WaitForBox(Workbench& wb) {
     if (std::chrono::steady_clock::now() >= start + std::chrono::seconds(kTicks)) break;
     std::this_thread::sleep_until(start + std::chrono::seconds(tick));
     link.Tick();
-    if (!wb.control.Simulation) return;
+    if (!wb.control.Simulation()) return;
   }
   throw Failure("没有可执行程序的 EDUMAC8 实验仪:" + link.StatusText());
 }
@@ -103,40 +104,28 @@ void LoadProgram(Session& session, const std::string& path) {
     CheckLink(wb);
     return;
   }
-  wb.control.SourcePath = path;
+  wb.source.SetPath(path);
   if (!wb.Make()) throw Failure(wb.assembler.ErrorText());
   CheckLink(wb);
 }
 
 RunOutcome Execute(Session& session, const Args& args) {
   Workbench& wb = session.workbench;
-  // Sorted, so that each step costs one comparison however many requests were given.
-  std::vector<long> irqAfter = args.irqAfter;
-  std::sort(irqAfter.begin(), irqAfter.end());
-  auto nextIrq = irqAfter.begin();
-  const auto irqDue = [&](long step) {
-    bool due = false;
-    for (; nextIrq != irqAfter.end() && *nextIrq == step; ++nextIrq) due = true;
-    return due;
-  };
   RunOutcome outcome;
-  if (irqDue(0)) wb.control.Interrupt();
-  for (long step = 1; step <= args.steps; ++step) {
-    wb.control.DoMicroStep();
-    CheckLink(wb);
-    if (irqDue(step)) wb.control.Interrupt();
-    outcome.steps = step;
-    if (wb.control.AtBreakpoint()) {
-      outcome.breakAt = static_cast<std::uint8_t>(wb.machine.InstrAddr);
-      break;
-    }
-  }
-  if (!wb.control.Simulation) {
-    wb.box->BoxReadEM(wb.machine.EM);
-    CheckLink(wb);
-    wb.machine.CurrentRecord.EM = wb.machine.EM;
-    wb.machine.SnapshotTo(wb.machine.history.Newest());
-  }
+  StopRules rules;
+  rules.maxSteps = static_cast<std::uint64_t>(args.steps);
+  rules.breakpoints = &wb.control.Breakpoints();
+  rules.interruptsAfter.assign(args.irqAfter.begin(), args.irqAfter.end());
+  StepSequence sequence(wb.control.Stepper(), std::move(rules));
+  std::optional<StopReason> stop;
+  if (args.steps > 0)
+    while (!stop) stop = sequence.Step();
+  outcome.steps = static_cast<long>(sequence.Steps());
+  CheckLink(wb);
+  if (stop == StopReason::Breakpoint)
+    outcome.breakAt = static_cast<std::uint8_t>(wb.machine.InstrAddr);
+  sequence.Stepper().SyncMemoryAfterSteps();
+  CheckLink(wb);
   return outcome;
 }
 

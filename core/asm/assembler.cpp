@@ -32,7 +32,6 @@ class AssemblerTables {
   std::string errorText;
   int errorLine = 0;
   LineMap map;
-  bool sourceNamed = false;
   int programBytes = 0;  // bytes the program placed in EM
 
  private:
@@ -519,7 +518,6 @@ bool AssemblerTables::Assemble(const std::string& requested) {
   statementStart_ = 0;
   programBytes = 0;
   nesting_ = 0;
-  sourceNamed = !requested.empty();
   if (requested.empty()) {
     box_.BoxDownload(uM_, em_);
     return false;
@@ -584,22 +582,7 @@ const std::string& Assembler::ErrorText() const { return tables_->errorText; }
 int Assembler::ErrorLine() const { return tables_->errorLine; }
 int Assembler::ProgramBytes() const { return tables_->programBytes; }
 bool Assembler::AssembledOK() const { return tables_->ok; }
-void Assembler::ClearAssembledOK() { tables_->ok = false; }
-
-std::optional<SourceLine> Assembler::AddressToLine(std::uint32_t address) const {
-  if (!tables_->ok) return std::nullopt;
-  return tables_->map.AddressToLine(address);
-}
-
-std::optional<std::uint32_t> Assembler::LineToAddress(int line) const {
-  if (!tables_->sourceNamed) return std::nullopt;
-  return tables_->map.LineToAddress(line);
-}
-
-std::optional<CodeLine> Assembler::FirstCodeLineFrom(int line) const {
-  if (!tables_->ok) return std::nullopt;
-  return tables_->map.FirstCodeLineFrom(line);
-}
+const LineMap& Assembler::Lines() const { return tables_->map; }
 
 std::optional<std::uint16_t> Assembler::LabelValue(const std::string& name) const {
   if (!tables_->ok) return std::nullopt;

@@ -7,20 +7,20 @@
 #include <optional>
 #include <string>
 
+#include "core/asm/line_map.h"
 #include "core/isa/instruction_system.h"
 #include "core/machine/box_operations.h"
-#include "core/machine/host.h"
 #include "core/machine/machine_state.h"
 
 namespace edumac8 {
 
 class AssemblerTables;  // the fixed-size work tables, allocated once
 
-class Assembler : public ProgramMap {
+class Assembler {
  public:
   Assembler(const InstructionSystem& isa, const MicroProgram& uM, ProgramMemory& em,
             BoxOperations& box);
-  ~Assembler() override;
+  ~Assembler();
 
   // Assembles the file into EM, which starts all zeros once the source has been read, and,
   // on success, writes the .BIN beside the source and downloads to the box; the listing
@@ -37,11 +37,10 @@ class Assembler : public ProgramMap {
   // The number of bytes the last assembly placed in EM.
   int ProgramBytes() const;
 
-  bool AssembledOK() const override;
-  void ClearAssembledOK();  // when Make begins
-  std::optional<SourceLine> AddressToLine(std::uint32_t address) const override;
-  std::optional<std::uint32_t> LineToAddress(int line) const override;
-  std::optional<CodeLine> FirstCodeLineFrom(int line) const override;
+  // Whether the last assembly succeeded, and the line map it left (also after a failure, as
+  // far as pass 1 came; empty when no source was named).
+  bool AssembledOK() const;
+  const LineMap& Lines() const;
   // The address of a label of the last successful assembly (any letter case), if it has one.
   std::optional<std::uint16_t> LabelValue(const std::string& name) const;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/machine/host.h"
+#include "core/machine/program_source.h"
 
 namespace edumac8 {
 

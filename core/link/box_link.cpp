@@ -18,7 +18,7 @@ BoxLink::~BoxLink() {
 
 void BoxLink::Attach(ExecutionControl& control) { control_ = &control; }
 
-bool BoxLink::Simulating() const { return !control_ || control_->Simulation.load(); }
+bool BoxLink::Simulating() const { return !control_ || Simulation(); }
 
 bool BoxLink::FullGate() const { return !linkFailed_ && !Simulating() && boxReady_; }
 
@@ -188,9 +188,8 @@ void BoxLink::Tick() {
     if (!linkFailed_) return;
     ClosePort();
     linkUp_ = false;
-    control_->Simulation = true;
-    control_->ClearRunning();
-    control_->Stepped = false;
+    SetSimulation(true);
+    control_->LinkLost();
     ShowLinkStatus();
     return;
   }
@@ -220,11 +219,11 @@ void BoxLink::WaitForAttempt() {
 void BoxLink::ApplyAttempt() {
   if (linkFailed_) {
     linkUp_ = false;
-    control_->Simulation = true;
+    SetSimulation(true);
     linkFailed_ = false;
   } else {
     linkUp_ = true;
-    control_->Simulation = false;
+    SetSimulation(false);
   }
   // After a failed attempt the port is closed, and this only marks the link failed again.
   if (!linkFailed_) BoxReadInfo();
@@ -234,13 +233,13 @@ void BoxLink::ApplyAttempt() {
 void BoxLink::ShowLinkStatus() {
   if (linkUp_ && !linkFailed_) {
     const LinkStatus s = ConnectedStatus(boxConfig_, boxFpgaMode_, boxController_);
-    if (s.simulate) control_->Simulation = true;
+    if (s.simulate) SetSimulation(true);
     status_ = s.text;
   } else {
     boxController_ = 0;
     boxFpgaMode_ = 0;
     boxConfig_ = 1;
-    control_->Simulation = true;
+    SetSimulation(true);
     status_ = kNotConnectedText;
   }
   if (onStatus) onStatus(status_);

@@ -1,7 +1,7 @@
 // BoxLink: the workbench's side of the experiment box. It is the BoxOperations that execution
 // control steps the box with, and it owns the connection: once a second Tick() looks for the
 // box, opens its port, brings its firmware up to date, reads its configuration and decides
-// whether the box or the own engine executes (ExecutionControl::Simulation).
+// whether the box or the own engine executes (Simulation).
 //
 // Threads. Everything runs on the caller's (user-interface) thread, except in background mode,
 // where a connection attempt (discovery, open, firmware update, information) runs on a helper
@@ -56,8 +56,7 @@ class BoxLink : public BoxOperations {
   BoxLink(const BoxLink&) = delete;
   BoxLink& operator=(const BoxLink&) = delete;
 
-  // Execution control whose Simulation, Running and Stepped the connection step uses. Call
-  // once, before the first Tick().
+  // Execution control, whose run a failed heartbeat ends. Call once, before the first Tick().
   void Attach(ExecutionControl& control);
 
   // The status text, each time ShowLinkStatus derives it (user-interface thread).

@@ -3,8 +3,8 @@
 namespace edumac8 {
 
 ExecutionControl::ExecutionControl(Machine& machine, Host& host, BoxOperations& box,
-                                   const ProgramMap& program)
-    : machine_(machine), host_(host), box_(box), program_(program) {}
+                                   ProgramSource& source)
+    : machine_(machine), host_(host), box_(box), source_(source), stepper_(machine, box) {}
 
 ExecutionControl::~ExecutionControl() {
   terminate_ = true;
@@ -13,13 +13,13 @@ ExecutionControl::~ExecutionControl() {
 }
 
 bool ExecutionControl::CheckDebug() {
-  bool make = SourceModified;
-  bool ask = Stepped && SourceModified;
-  if (!program_.AssembledOK()) {
+  bool make = source_.Modified();
+  bool ask = source_.Stepped() && source_.Modified();
+  if (!source_.AssembledOK()) {
     make = true;
     ask = false;
   }
-  if (!SourceLoaded()) return true;
+  if (!source_.Loaded()) return true;
   if (ask) {
     switch (host_.AskReassemble()) {
       case Answer::Cancel:
@@ -27,134 +27,66 @@ bool ExecutionControl::CheckDebug() {
         break;
       case Answer::No:
         make = false;
-        SourceModified = false;
+        source_.ClearModified();
         break;
       case Answer::Yes:
         break;
     }
   }
   if (make && !Running()) host_.Make();
-  return program_.AssembledOK() && !SourceModified;
+  return source_.AssembledOK() && !source_.Modified();
 }
 
-void ExecutionControl::DoMicroStep() {
-  StepLeavingLiveBehind();
-  SyncLiveRecords();
+void ExecutionControl::ShowStep(bool animate) {
+  host_.StepShown(animate);
+  GotoPC(machine_.InstrAddr, SourceMark::ProgramCounter);
 }
 
-void ExecutionControl::StepLeavingLiveBehind() {
-  if (Simulation.load(std::memory_order_relaxed)) {
-    machine_.StepCurrentRecord();
-    liveBehind_ = true;
-    return;
-  }
-  SyncLiveRecords();  // the box's reply completes the live state
-  machine_.InstrFetched = false;
-  box_.BoxStep();
-  box_.BoxReadState(machine_.state);
-  BoxDerive();
-  // Bits 7 and 6 tell a conditional jump's outcome, not a fetch.
-  if (machine_.state[Field::BoxStatus] & 0x3F) machine_.InstrFetched = true;
-  machine_.InstrAddr = machine_.state[Field::PC];
-  machine_.SnapshotTo(machine_.CurrentRecord);
-  machine_.AppendTrace(machine_.CurrentRecord);
-}
-
-void ExecutionControl::SyncLiveRecords() {
-  if (!liveBehind_) return;
-  machine_.RestoreFrom(machine_.CurrentRecord);
-  liveBehind_ = false;
-}
-
-void ExecutionControl::BoxDerive() {
-  MachineState& s = machine_.state;
-  const std::uint32_t w = machine_.CurrentMicroWord();
-  std::uint8_t a = 0xFF;
-  if (Asserted(w, Signal::PCOE)) a = s[Field::PC];
-  if (Asserted(w, Signal::MAROE)) a = s[Field::MAR];
-  const bool pcinc = Asserted(w, Signal::PCOE);
-  machine_.IAckNow = s[Field::STATUS] & status::IACK;
-  const bool entering = machine_.IAckNow && !machine_.IAckSeen;
-  machine_.IAckSeen = machine_.IAckNow;
-  bool loaded = entering;
-  // Jump codes 0x08 and 0x0C always load. For the conditional codes the box reports the
-  // outcome in bits 7 and 6 of BoxStatus (carry jump and zero jump taken).
-  if (Asserted(w, Signal::ELP)) {
-    switch (s[Field::IR] & 0x0C) {
-      case 0x00:
-        loaded = loaded || (s[Field::BoxStatus] & 0x80);
-        break;
-      case 0x04:
-        loaded = loaded || (s[Field::BoxStatus] & 0x40);
-        break;
-      default:
-        loaded = true;
-        break;
-    }
-  }
-  if (entering) s[Field::IBUS] = 0xB8;
-  if (box_.IntRequest.exchange(false)) box_.BoxIntPulse();
-  s[Field::ABUS] = a;
-  std::uint8_t st = s[Field::STATUS] & ~(status::PCInc | status::ICOE | status::ELPC);
-  if (pcinc) st |= status::PCInc;
-  if (!entering) st |= status::ICOE;
-  if (!loaded) st |= status::ELPC;
-  s[Field::STATUS] = st;
-}
-
-void ExecutionControl::RefreshAfterStep() {
-  host_.RefreshMicroViews();
-  host_.BuildLAChannels();
-  host_.RefreshDiagram();
-  GotoPC(machine_.InstrAddr, kProgramCounterMark);
-}
-
-void ExecutionControl::GotoPC(std::uint32_t address, int mark) {
-  host_.UpdateButtons();
-  host_.ShowDisassemblyAt(address);
-  const std::optional<SourceLine> line = program_.AddressToLine(address);
+void ExecutionControl::GotoPC(std::uint32_t address, SourceMark mark) {
+  host_.CommandsChanged();
+  host_.ShowAddress(address);
+  const std::optional<SourceLine> line = source_.AddressToLine(address);
   if (!line) {
-    if (address != 0) host_.ShowDisassemblyAt(address);
+    if (address != 0) host_.ShowAddress(address);
     return;
   }
-  if (line->file == 0 || !SourceLoaded()) return;
-  host_.OpenSource(SourcePath, line->line, mark, 1);
-  host_.ShowDisassemblyAt(address);
-}
-
-void ExecutionControl::SyncMemoryAfterSteps() {
-  if (!Simulation) box_.BoxReadEM(machine_.EM);
-  machine_.CurrentRecord.EM = machine_.EM;
-  machine_.SnapshotTo(machine_.history.Newest());
+  if (line->file == 0 || !source_.Loaded()) return;
+  host_.ShowSourceLine(source_.Path(), line->line, mark);
+  host_.ShowAddress(address);
 }
 
 void ExecutionControl::Trace() {
-  if (!CheckDebug()) return;
-  baseline_ = machine_.CurrentRecord;
-  AnimationEnabled = false;
-  host_.DecodeTransfer();
-  DoMicroStep();
-  SyncMemoryAfterSteps();
-  host_.RepaintMemory();
-  RefreshAfterStep();
-  AnimationEnabled = true;
-  Stepped = true;
+  StopRules one;
+  one.maxSteps = 1;
+  StepCommand(std::move(one));
 }
 
 void ExecutionControl::Step() {
+  StopRules instruction;
+  instruction.maxSteps = 4;
+  instruction.stopAtFetch = true;
+  StepCommand(std::move(instruction));
+}
+
+void ExecutionControl::StepCommand(StopRules rules) {
   if (!CheckDebug()) return;
   baseline_ = machine_.CurrentRecord;
-  for (int i = 0; i < 4; ++i) {
-    AnimationEnabled = false;
-    host_.DecodeTransfer();
-    DoMicroStep();
-    RefreshAfterStep();
-    if (machine_.InstrFetched) break;
-  }
-  SyncMemoryAfterSteps();
-  host_.RepaintMemory();
-  AnimationEnabled = true;
-  Stepped = true;
+  StepSequence sequence(stepper_, std::move(rules));
+  std::optional<StopReason> stop;
+  do {
+    // The diagram shows the transfer about to happen, then what it did.
+    host_.StepAhead();
+    stop = sequence.Step();
+    if (stop) {
+      // The last step's views show the box's memory too.
+      stepper_.SyncMemoryAfterSteps();
+      host_.MemoryChanged();
+    } else {
+      stepper_.SyncLiveRecords();
+    }
+    ShowStep(false);
+  } while (!stop);
+  source_.MarkStepped();
 }
 
 void ExecutionControl::Run() {
@@ -164,7 +96,7 @@ void ExecutionControl::Run() {
 
 void ExecutionControl::RunToLine(int line) {
   if (Running() || !CheckDebug()) return;
-  if (const std::optional<CodeLine> code = program_.FirstCodeLineFrom(line))
+  if (const std::optional<CodeLine> code = source_.FirstCodeLineFrom(line))
     StartRun(static_cast<std::uint8_t>(code->address));
 }
 
@@ -178,61 +110,59 @@ void ExecutionControl::StartRun(std::optional<std::uint8_t> oneShot) {
   if (oneShot) runBreaks_.set(*oneShot);
   baseline_ = machine_.CurrentRecord;
   running_ = true;
-  host_.UpdateButtons();
-  if (RunSpeed() != kFullSpeed) {
-    // As a step command does: the diagram shows the transfer about to happen.
-    AnimationEnabled = false;
-    host_.DecodeTransfer();
-  }
+  host_.CommandsChanged();
+  // As a step command does: the diagram shows the transfer about to happen.
+  if (RunSpeed() != kFullSpeed) host_.StepAhead();
   worker_ = std::thread([this] { RunLoop(); });
-  Stepped = true;
+  source_.MarkStepped();
 }
 
 bool ExecutionControl::GoOn() const {
   return running_.load(std::memory_order_relaxed) && !box_.LinkFailed();
 }
 
-void ExecutionControl::EndStepOfRun() {
-  if (StopsAtBreakpoint(machine_, runBreaks_)) {
+bool ExecutionControl::EndStepOfRun(std::optional<StopReason> stop) {
+  if (stop == StopReason::Breakpoint) {
     stoppedAt_ = static_cast<std::uint8_t>(machine_.InstrAddr);
     running_.store(false);
   }
   if (terminate_.load(std::memory_order_relaxed)) running_.store(false);
+  // A failed link ends the loop; the link's next tick ends the run.
+  return stop != StopReason::LinkFailed && running_.load(std::memory_order_relaxed);
 }
 
 void ExecutionControl::RunLoop() {
-  std::uint64_t steps = 0;
+  StopRules rules;
+  rules.breakpoints = &runBreaks_;
+  StepSequence sequence(stepper_, std::move(rules));
   while (GoOn()) {
     if (const int speed = RunSpeed(); speed != kFullSpeed) {
-      RunInstructionSlowly(speed, steps);
+      RunInstructionSlowly(speed, sequence);
       continue;
     }
-    OuterLock.LockForWorker();
-    InnerLock.LockForWorker();
-    do {
-      StepLeavingLiveBehind();
-      ++steps;
-      EndStepOfRun();
-    } while (GoOn() && !OuterLock.Contended() && !InnerLock.Contended());
-    SyncLiveRecords();
-    InnerLock.unlock();
-    OuterLock.unlock();
-    OuterLock.YieldToWaiters();
-    InnerLock.YieldToWaiters();
+    // Holds the machine across many micro-steps, until another thread asks for it.
+    outerLock_.LockForWorker();
+    innerLock_.LockForWorker();
+    while (EndStepOfRun(sequence.Step()) && !outerLock_.Contended() && !innerLock_.Contended()) {
+    }
+    stepper_.SyncLiveRecords();
+    innerLock_.unlock();
+    outerLock_.unlock();
+    outerLock_.YieldToWaiters();
+    innerLock_.YieldToWaiters();
   }
-  runSteps_ = steps;
-  host_.RunLoopEnded();
+  runSteps_ = sequence.Steps();
+  host_.RunEnded();
 }
 
-void ExecutionControl::RunInstructionSlowly(int speed, std::uint64_t& steps) {
+void ExecutionControl::RunInstructionSlowly(int speed, StepSequence& sequence) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const auto period =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / speed));
   int planned = 1;
   {
-    std::lock_guard outer(OuterLock);
-    std::lock_guard inner(InnerLock);
+    RunGuard guard(*this);
     // The instruction's micro-steps up to and including the next fetch share its time.
     planned = 1 + StepCountAt(machine_.uM, machine_.CurrentRecord.state[Field::uPC]);
     baseline_ = machine_.CurrentRecord;
@@ -240,17 +170,16 @@ void ExecutionControl::RunInstructionSlowly(int speed, std::uint64_t& steps) {
   for (int i = 0; i < 4; ++i) {
     if (i > 0 && i < planned && !PaceUntil(start + period * i / planned, speed)) return;
     bool fetched = false;
+    bool goOn = false;
     {
-      std::lock_guard outer(OuterLock);
-      std::lock_guard inner(InnerLock);
-      DoMicroStep();
-      ++steps;
-      EndStepOfRun();
+      RunGuard guard(*this);
+      goOn = EndStepOfRun(sequence.Step());
+      stepper_.SyncLiveRecords();
       fetched = machine_.InstrFetched;
-      if (fetched || i == 3) SyncMemoryAfterSteps();
+      if (fetched || i == 3) stepper_.SyncMemoryAfterSteps();
     }
     // A breakpoint, a pause or a failed link: the epilogue shows the machine.
-    if (!GoOn()) return;
+    if (!goOn) return;
     if (host_.RunStepDone() && !WaitUntilShown()) return;
     if (fetched) break;
   }
@@ -282,10 +211,9 @@ void ExecutionControl::WakeWorker() {
 void ExecutionControl::ShowRunStep() {
   if (Running()) {
     refreshing_ = true;
-    AnimationEnabled = false;
-    host_.RepaintMemory();
-    RefreshAfterStep();
-    host_.DecodeTransfer();
+    host_.MemoryChanged();
+    ShowStep(false);
+    host_.StepAhead();
     refreshing_ = false;
   }
   {
@@ -301,13 +229,9 @@ void ExecutionControl::RefreshDuringRun() {
   // back here while this thread holds the locks.
   refreshing_ = true;
   {
-    std::lock_guard outer(OuterLock);
-    std::lock_guard inner(InnerLock);
-    const bool animation = AnimationEnabled;
-    AnimationEnabled = false;
-    host_.RepaintMemory();
-    RefreshAfterStep();
-    AnimationEnabled = animation;
+    RunGuard guard(*this);
+    host_.MemoryChanged();
+    ShowStep(false);
     baseline_ = machine_.CurrentRecord;
   }
   refreshing_ = false;
@@ -317,22 +241,14 @@ void ExecutionControl::SetRunSpeed(int instructionsPerSecond) {
   {
     // A run at full speed looks at the speed only when it lets go of the machine, which it
     // does for a waiter.
-    std::unique_lock<StepMutex> outer, inner;
-    if (Running()) {
-      outer = std::unique_lock(OuterLock);
-      inner = std::unique_lock(InnerLock);
-    }
+    RunGuard guard(*this);
     speed_ = instructionsPerSecond < 0 ? kFullSpeed : instructionsPerSecond;
   }
   WakeWorker();
 }
 
 void ExecutionControl::SetBreakpoints(const BreakpointSet& breakpoints) {
-  std::unique_lock<StepMutex> outer, inner;
-  if (Running()) {
-    outer = std::unique_lock(OuterLock);
-    inner = std::unique_lock(InnerLock);
-  }
+  RunGuard guard(*this);
   breakpoints_ = breakpoints;
   runBreaks_ = breakpoints;
   if (oneShot_) runBreaks_.set(*oneShot_);
@@ -340,9 +256,9 @@ void ExecutionControl::SetBreakpoints(const BreakpointSet& breakpoints) {
 
 void ExecutionControl::SetBreakpointLines(const std::vector<int>& lines) {
   BreakpointSet set;
-  if (program_.AssembledOK())
+  if (source_.AssembledOK())
     for (int line : lines)
-      if (const std::optional<std::uint32_t> address = program_.LineToAddress(line))
+      if (const std::optional<std::uint32_t> address = source_.LineToAddress(line))
         set.set(*address & 0xFF);
   SetBreakpoints(set);
 }
@@ -352,20 +268,21 @@ void ExecutionControl::ClearRunning() {
   WakeWorker();
 }
 
+void ExecutionControl::LinkLost() {
+  ClearRunning();
+  source_.ClearStepped();
+}
+
 void ExecutionControl::FinishRun() {
   if (worker_.joinable()) worker_.join();
   oneShot_.reset();
   runBreaks_ = breakpoints_;
-  AnimationEnabled = true;
-  SyncMemoryAfterSteps();
-  host_.RepaintMemory();
-  host_.RefreshMicroViews();
-  host_.BuildLAChannels();
+  stepper_.SyncMemoryAfterSteps();
+  host_.MemoryChanged();
+  host_.StepShown(true);
   // The diagram shows the word the next step executes and the values the run left.
-  host_.DecodeTransfer();
-  host_.RefreshDiagram();
-  host_.UpdateButtons();
-  GotoPC(machine_.InstrAddr, kProgramCounterMark);
+  host_.StepAhead();
+  GotoPC(machine_.InstrAddr, SourceMark::ProgramCounter);
 }
 
 void ExecutionControl::Pause() {
@@ -373,12 +290,12 @@ void ExecutionControl::Pause() {
     terminate_ = true;
     WakeWorker();
   }
-  Stepped = true;
+  source_.MarkStepped();
 }
 
 void ExecutionControl::Reset() {
   if (!CheckDebug()) return;
-  Stepped = true;
+  source_.MarkStepped();
   machine_.InstrAddr = 0;
   machine_.ResetMachine();
   box_.BoxReset();
@@ -387,35 +304,34 @@ void ExecutionControl::Reset() {
 
 void ExecutionControl::ShowResetViews() {
   baseline_ = machine_.CurrentRecord;
-  host_.ClearDisassemblyCache();
-  host_.DecodeTransfer();
-  host_.RefreshMicroViews();
-  host_.RepaintMemory();  // an assembly changes EM without a step
-  host_.ResetLAView();
-  host_.BuildLAChannels();
-  host_.RefreshDiagram();
-  GotoPC(machine_.InstrAddr, kProgramCounterMark);
+  host_.MachineReset();
+  GotoPC(machine_.InstrAddr, SourceMark::ProgramCounter);
 }
 
 void ExecutionControl::Interrupt() {
   {
     // The worker copies CurrentRecord in and out around every step; setting the bit between
-    // two steps keeps it from being lost.
-    std::lock_guard outer(OuterLock);
-    std::lock_guard inner(InnerLock);
-    machine_.history.Newest().state[Field::STATUS] |= status::IREQ;
-    if (Simulation) {
-      machine_.CurrentRecord.state[Field::STATUS] |= status::IREQ;
-      machine_.state[Field::STATUS] |= status::IREQ;
-    }
+    // two steps keeps it from being lost. On the box a run's worker pulses after its next
+    // state read.
+    RunGuard guard(*this);
+    stepper_.RaiseInterrupt(Running());
   }
-  if (!Simulation) {
-    if (Running())
-      box_.IntRequest = true;
-    else
-      box_.BoxIntPulse();
-  }
-  host_.RefreshDiagram();
+  host_.InterruptRaised();
+}
+
+RunGuard::RunGuard(ExecutionControl& control) {
+  if (control.guardHolder_.load() == std::this_thread::get_id()) return;
+  control.outerLock_.lock();
+  control.innerLock_.lock();
+  control.guardHolder_.store(std::this_thread::get_id());
+  control_ = &control;
+}
+
+RunGuard::~RunGuard() {
+  if (!control_) return;
+  control_->guardHolder_.store(std::thread::id());
+  control_->innerLock_.unlock();
+  control_->outerLock_.unlock();
 }
 
 }  // namespace edumac8

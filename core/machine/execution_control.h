@@ -1,12 +1,12 @@
 // Execution control: the debugging commands (trace, step, run, pause, reset, interrupt) on top
-// of one micro-step dispatcher that uses either the own engine or the box. It is the logic of
-// the main window's execution commands without the window: views and questions go through
-// Host, box operations through BoxOperations.
+// of the one stepping path (MicroStepper, StepSequence). It is the logic of the main window's
+// execution commands without the window: events and the one question go through Host, the
+// source being debugged is a ProgramSource, box operations go through BoxOperations.
 //
 // Threads: every method runs on the user-interface thread except the run loop, which runs on
 // the worker and holds OuterLock then InnerLock around the micro-steps. Anything else that
-// touches the machine during a run takes the two locks in the same order (std::lock_guard on
-// OuterLock, then InnerLock); it gets them as soon as the step in progress has finished.
+// touches the machine while a run may be in progress holds a RunGuard, which takes the two
+// locks in that order; it gets them as soon as the step in progress has finished.
 //
 // A run stops by itself at a breakpoint. At full speed the views follow it through
 // RefreshDuringRun, which the front end calls about 20 times a second; at a slow speed the
@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,13 +28,16 @@
 #include "core/machine/breakpoints.h"
 #include "core/machine/host.h"
 #include "core/machine/machine.h"
+#include "core/machine/micro_stepper.h"
+#include "core/machine/program_source.h"
 #include "core/machine/step_mutex.h"
+#include "core/machine/step_sequence.h"
 
 namespace edumac8 {
 
 class ExecutionControl {
  public:
-  ExecutionControl(Machine& machine, Host& host, BoxOperations& box, const ProgramMap& program);
+  ExecutionControl(Machine& machine, Host& host, BoxOperations& box, ProgramSource& source);
   ~ExecutionControl();
   ExecutionControl(const ExecutionControl&) = delete;
   ExecutionControl& operator=(const ExecutionControl&) = delete;
@@ -50,25 +52,27 @@ class ExecutionControl {
   void Pause();  // ask the worker to finish its step and stop
   void Reset();
   void Interrupt();  // interrupt request
-  void GotoPC(std::uint32_t address, int mark);
+  void GotoPC(std::uint32_t address, SourceMark mark);
 
-  // The run worker's epilogue; call on the user-interface thread after Host::RunLoopEnded.
+  // The run worker's epilogue; call on the user-interface thread after Host::RunEnded.
   // Joins the worker first, so it may also be called to wait for a paused run.
   void FinishRun();
 
-  void DoMicroStep();
-  void BoxDerive();
-  void RefreshAfterStep();
-  // The views after a reset or an assembly: disassembly cache cleared, diagram, micro views,
-  // program memory, analyser, then GotoPC(InstrAddr).
+  // The views after a reset or an assembly (Host::MachineReset), then GotoPC(InstrAddr).
   void ShowResetViews();
+
+  // The one stepping path, for front ends that step the machine by themselves.
+  MicroStepper& Stepper() { return stepper_; }
+  // Simulation: the own engine executes. The box link decides it.
+  bool Simulation() const { return box_.Simulation(); }
 
   bool Running() const { return running_.load(std::memory_order_acquire); }
   // From the start of a run until its epilogue (FinishRun): the run may already have stopped
   // by itself, its epilogue still on the way.
   bool RunAwaitingEpilogue() const { return worker_.joinable(); }
-  // For the link: a failed heartbeat ends a run in progress.
-  void ClearRunning();
+  // For the link, when the box stopped answering: a run in progress ends, and the next
+  // execution command assembles an edit without asking.
+  void LinkLost();
 
   // Breakpoints. Changing them during a run waits for the step in progress.
   void SetBreakpoints(const BreakpointSet& breakpoints);
@@ -76,8 +80,6 @@ class ExecutionControl {
   // The breakpoints at the code of these lines of the main source (1-based) after the last
   // assembly; a line without code adds none. Call again after every assembly.
   void SetBreakpointLines(const std::vector<int>& lines);
-  // The stop rule on the machine as it stands, for front ends that step by themselves.
-  bool AtBreakpoint() const { return StopsAtBreakpoint(machine_, breakpoints_); }
   // The address where the last run stopped at a breakpoint; nothing when it was paused or
   // the link failed. Valid once Running() is false.
   std::optional<std::uint8_t> StoppedAtBreakpoint() const { return stoppedAt_; }
@@ -91,7 +93,7 @@ class ExecutionControl {
   int RunSpeed() const { return speed_.load(std::memory_order_relaxed); }
 
   // User-interface thread, during a run at full speed: refreshes what a step refreshes,
-  // holding OuterLock and InnerLock while the views take their copies of the machine.
+  // holding the run guard while the views take their copies of the machine.
   void RefreshDuringRun();
   // User-interface thread, after Host::RunStepDone: the views of a slow run's micro-step, as
   // a step command shows it, then the transfer of the next one; the worker then goes on.
@@ -103,44 +105,40 @@ class ExecutionControl {
   // the last step command began, or at the previous refresh of a run.
   const TraceRecord& ChangeBaseline() const { return baseline_; }
 
-  StepMutex OuterLock;
-  StepMutex InnerLock;
-
-  std::atomic<bool> Simulation{true};
-  bool Stepped = false;
-  bool SourceModified = false;
-  bool AnimationEnabled = true;
-  std::string SourcePath;  // SourceLoaded: not empty
-  bool SourceLoaded() const { return !SourcePath.empty(); }
-
  private:
+  friend class RunGuard;
+
+  // A step command: micro-steps by `rules`, each shown as it executes.
+  void StepCommand(StopRules rules);
   void StartRun(std::optional<std::uint8_t> oneShot);
   void RunLoop();
   // One instruction of a slow run: at most four micro-steps spread over its share of time.
-  void RunInstructionSlowly(int speed, std::uint64_t& steps);
-  // After each micro-step of a run, with the locks held: the stop rule and a pause request.
-  void EndStepOfRun();
-  bool GoOn() const;
+  void RunInstructionSlowly(int speed, StepSequence& sequence);
+  // After each micro-step of a run, with the locks held: the stop rules and a pause request;
+  // false when the run ends here.
+  bool EndStepOfRun(std::optional<StopReason> stop);
+  bool GoOn() const;  // before a lock cycle of the loop
   // Slow run: waits until `deadline`; false when the run must stop or its speed changed.
   bool PaceUntil(std::chrono::steady_clock::time_point deadline, int speed);
   // Slow run: waits until ShowRunStep has shown the step; false when the run must stop.
   bool WaitUntilShown();
   void WakeWorker();
-  // A micro-step that, in simulation, leaves the live records behind CurrentRecord until
-  // SyncLiveRecords: nobody else looks at them while the worker holds the locks.
-  void StepLeavingLiveBehind();
-  void SyncLiveRecords();
-  // After stepping: box memory into EM, EM into CurrentRecord and the newest record.
-  void SyncMemoryAfterSteps();
+  void ClearRunning();
+  // The views of a step as a step command shows it, then GotoPC.
+  void ShowStep(bool animate);
 
   Machine& machine_;
   Host& host_;
   BoxOperations& box_;
-  const ProgramMap& program_;
+  ProgramSource& source_;
+  MicroStepper stepper_;
+  StepMutex outerLock_;
+  StepMutex innerLock_;
+  // The thread that holds a RunGuard, so that a guard inside it does not wait for itself.
+  std::atomic<std::thread::id> guardHolder_{};
   std::thread worker_;
   std::atomic<bool> running_{false};
   std::atomic<bool> terminate_{false};
-  bool liveBehind_ = false;
 
   BreakpointSet breakpoints_;
   // What the worker tests: the breakpoints and the one-shot address of RunToLine.
@@ -155,6 +153,20 @@ class ExecutionControl {
   bool stepShown_ = false;
   bool refreshing_ = false;
   TraceRecord baseline_;
+};
+
+// The hold on the machine for every thread but the run worker: OuterLock, then InnerLock,
+// released in the reverse order. It waits for a micro-step in progress, and a run waits for
+// it. A guard taken on a thread that holds one already does nothing.
+class RunGuard {
+ public:
+  explicit RunGuard(ExecutionControl& control);
+  ~RunGuard();
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  ExecutionControl* control_ = nullptr;  // null for a nested guard
 };
 
 }  // namespace edumac8

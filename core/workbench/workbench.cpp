@@ -7,17 +7,16 @@ namespace edumac8 {
 Workbench::Workbench(Host& host, std::unique_ptr<BoxOperations> boxOperations)
     : box(boxOperations ? std::move(boxOperations) : std::make_unique<BoxOperations>()),
       assembler(isa, machine.uM, machine.EM, *box),
-      control(machine, host, *box, assembler),
+      control(machine, host, *box, source),
       HomeDir(HomeDirOf(ProgramPath())) {
   isa.LoadDefaults(machine.uM);
 }
 
 bool Workbench::Make() {
   if (control.Running()) return false;
-  assembler.ClearAssembledOK();
-  control.SourceModified = false;
-  control.Stepped = false;
-  const bool ok = assembler.AssembleSource(control.SourcePath);
+  source.AssemblyStarted();
+  const bool ok = assembler.AssembleSource(source.Path());
+  source.Assembled(ok, assembler.Lines());
   machine.SnapshotTo(machine.CurrentRecord);
   machine.ResetMachine();
   box->BoxReset();

@@ -1,5 +1,6 @@
 // Workbench: the one object that holds the machine, the instruction system, the assembler,
-// the box link and execution control for the lifetime of the application. Front ends (the
+// the box link, the source being debugged and execution control for the lifetime of the
+// application. Front ends (the
 // workbench window, the command-line tool, tests) create one and reach everything through it.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "core/machine/host.h"
 #include "core/machine/machine.h"
 #include "core/platform/paths.h"
+#include "core/workbench/source_document.h"
 
 namespace edumac8 {
 
@@ -29,6 +31,8 @@ class Workbench {
   InstructionSystem isa;
   std::unique_ptr<BoxOperations> box;
   Assembler assembler;
+  // The main assembly source: its path, its flags and its last assembly's line map.
+  SourceDocument source;
   ExecutionControl control;
   // The experiment guide's catalogue, read once at start-up.
   ExperimentCatalogue experiments;
@@ -43,8 +47,8 @@ class Workbench {
   std::string FpgaDir() const { return FpgaDirFor(HomeDir); }
 
   // The machine part of the assemble command, after the window has saved the sources:
-  // clears the flags, assembles SourcePath, resets machine and box, points the views at
-  // address 0. Returns the assembly's success; the error is in assembler.
+  // clears the source's flags, assembles its path, resets machine and box, points the views
+  // at address 0. Returns the assembly's success; the error is in assembler.
   bool Make();
 };
 

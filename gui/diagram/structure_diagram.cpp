@@ -68,7 +68,7 @@ void TFlow::RestartTimer() {
 
 void TFlow::RefreshDiagram() {
   MachineState& s = workbench_.machine.state;
-  if (workbench_.control.Simulation) WriteRemainingSteps(s, workbench_.machine.StepCountTable);
+  if (workbench_.control.Simulation()) WriteRemainingSteps(s, workbench_.machine.StepCountTable);
   const DiagramReadout readout = ReadDiagram(s);
   for (const BlockSpec& b : Blocks())
     if (readout.captions[Index(b.id)] != readout_.captions[Index(b.id)])

@@ -18,7 +18,6 @@
 #include "gui/ui/file_names.h"
 #include "gui/ui/tman_form.h"
 #include "gui/views/micro_program_window.h"
-#include "gui/views/run_lock.h"
 #include "gui/views/trace_window.h"
 
 namespace edumac8 {
@@ -116,7 +115,7 @@ void TLAForm::Redraw() {
 }
 
 void TLAForm::BuildLAChannels() {
-  const int count = samples_.Capture(workbench_.machine, workbench_.control.Simulation);
+  const int count = samples_.Capture(workbench_.machine, workbench_.control.Simulation());
   // An empty history leaves no sample to stand on: the cursor stays at the first.
   view_.CursorSample = std::max(count - 1, 0);
   m01Click();
@@ -210,7 +209,7 @@ void TLAForm::mouseMoveEvent(QMouseEvent* event) {
   setCursor(view_.OnNameBorder(at.x(), at.y()) ? Qt::SplitHCursor : Qt::ArrowCursor);
   if (view_.InNameColumn(at.x(), at.y())) {
     // Waits for a step in progress to finish.
-    { std::lock_guard lock(workbench_.control.OuterLock); }
+    { RunGuard wait(workbench_.control); }
     Redraw();
   }
   const bool left = event->buttons().testFlag(Qt::LeftButton);
@@ -248,7 +247,7 @@ void TLAForm::ShowCursorRecord() {
   TuTRCF* trace = form_.uTRCF();
   TuMF* micro = form_.uMF();
   // The worker steps the machine during a run; this waits for the step in progress.
-  RunLock lock(workbench_.control);
+  RunGuard guard(workbench_.control);
   Machine& m = workbench_.machine;
   const std::optional<int> record =
       RecordAtCursor(view_.CursorSample, samples_.LASampleCount(), m.history.Count());
@@ -296,7 +295,7 @@ void TLAForm::contextMenuEvent(QContextMenuEvent* event) {
 
 void TLAForm::ExportVcd(VcdForm form) {
   if (samples_.LASampleCount() == 0) return;
-  const std::string& source = workbench_.control.SourcePath;
+  const std::string& source = workbench_.source.Path();
   const QString proposed =
       QString::fromStdString(source.empty() ? "EDUMAC8.VCD" : DerivedPath(source, ".VCD"));
   const QString title = form == VcdForm::Bits ? "导出 VCD 文件(逐位)" : "导出 VCD 文件";

@@ -38,7 +38,7 @@ class TLAForm : public QWidget {
 
   // The capture after a step, a run, a reset or an assembly and at start-up: samples from the
   // history, the cursor on the newest sample with the view following it, a repaint. While a
-  // run is in progress the caller holds OuterLock and InnerLock.
+  // run is in progress the caller holds the run guard.
   void BuildLAChannels();
   // Cursor and view back to sample 0; reset and assembly call it before the capture.
   void ResetLAView();

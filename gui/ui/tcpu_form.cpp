@@ -120,7 +120,7 @@ QString TCPUForm::TextAt(int address) const {
   QString text = QString::fromStdString(
       DisassembleAt(workbench_.isa, shown_, static_cast<std::uint8_t>(address)).text);
   text = text.leftJustified(kTextColumns, ' ', true);
-  if (!workbench_.assembler.AssembledOK()) text += ' ';
+  if (!workbench_.source.AssembledOK()) text += ' ';
   return text + ' ';
 }
 

@@ -34,7 +34,6 @@
 #include "gui/ui/tsrc_form.h"
 #include "gui/views/memory_window.h"
 #include "gui/views/micro_program_window.h"
-#include "gui/views/run_lock.h"
 #include "gui/views/trace_window.h"
 
 namespace edumac8 {
@@ -73,8 +72,6 @@ TMANForm::TMANForm(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<BoxOper
   CreateBoardWindow();
 
   // Start in simulation with no source; the views show the reset machine at address 0.
-  workbench_.control.Simulation = true;
-  workbench_.control.SourcePath.clear();
   workbench_.machine.InstrAddr = 0;
   workbench_.control.ShowResetViews();
 
@@ -535,10 +532,9 @@ void TMANForm::ShowStatus() {
 }
 
 void TMANForm::RefreshBtnClick() {
-  std::lock_guard outer(workbench_.control.OuterLock);
-  std::lock_guard inner(workbench_.control.InnerLock);
+  RunGuard guard(workbench_.control);
   UpdateButtons();
-  micro_->RefreshMicroViews();
+  micro_->RefreshMicroViews(true);
 }
 
 void TMANForm::CutBtnClick() { source_->Memo1()->cut(); }
@@ -590,9 +586,6 @@ void TMANForm::RunFinished() {
   source_->RefreshLineGlyphs();
 }
 
-bool TMANForm::DrawAllBuses() const { return Action("sbDrawBus")->isChecked(); }
-bool TMANForm::AnimateFlow() const { return Action("sbAnimate")->isChecked(); }
-
 void TMANForm::Graph1Click() { pgHost_->setCurrentWidget(struc_); }
 
 void TMANForm::Timer1Timer() {
@@ -605,8 +598,8 @@ void TMANForm::Timer1Timer() {
 void TMANForm::InstructionSystemChanged() {
   // The table may change while a run is in progress; the refresh restores the newest record
   // into the live state, so it waits for the step in progress.
-  RunLock lock(workbench_.control);
-  micro_->RefreshMicroViews();
+  RunGuard guard(workbench_.control);
+  micro_->RefreshMicroViews(true);
   memory_->RepaintMemory();  // the refresh brings the newest record's EM back
   cpu_->viewport()->update();
 }

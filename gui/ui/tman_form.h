@@ -117,9 +117,8 @@ class TMANForm : public QMainWindow {
   // programs changed.
   void OfferReloads();
   void UpdateButtons();
-  // Shows the source editor at a line (-1: no caret move) with mark 14 (program counter) or
-  // 16 (error).
-  void OpenSource(const QString& path, int line, int mark, int column);
+  // Shows the source editor at a line (-1: no caret move) with a mark.
+  void OpenSource(const QString& path, int line, SourceMark mark, int column);
   // The run worker's epilogue, on this thread.
   void RunFinished();
   // A run with a one-shot breakpoint at the code of a line of the source (or the next line
@@ -135,7 +134,7 @@ class TMANForm : public QMainWindow {
   // offered for saving; Cancel, or a save that fails or is cancelled, keeps the window.
   bool CloseQuery();
 
-  // Windows and areas, for the hooks and for tests; a window of a later issue is null.
+  // Windows and areas, for the hooks and for tests.
   TCPUForm* CPUForm() const { return cpu_; }
   TSRCForm* SRCForm() const { return source_; }
   TDataF* DataF() const { return memory_; }
@@ -159,10 +158,6 @@ class TMANForm : public QMainWindow {
   // The clipboard holds text (followed through its change signal: asking the clipboard
   // itself may wait on another program).
   bool ClipboardHasText() const { return clipboardHasText_; }
-
-  // Hooks of the structure diagram and the logic analyser: nothing until those windows exist.
-  bool DrawAllBuses() const;
-  bool AnimateFlow() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -23,7 +23,6 @@
 #include "gui/ui/tsrc_form.h"
 #include "gui/views/memory_window.h"
 #include "gui/views/micro_program_window.h"
-#include "gui/views/run_lock.h"
 
 namespace edumac8 {
 namespace {
@@ -64,7 +63,7 @@ void TMANForm::New1Click() {
   if (!source_->QuerySave()) return;
   source_->NewText("NONAME1");
   source_->setWindowTitle("*.ASM");
-  workbench_.control.SourcePath = "*.ASM";
+  workbench_.source.SetPath("*.ASM");
   pgLeft_->setCurrentWidget(source_);
   source_->HighlightFor("*.ASM");
 }
@@ -80,7 +79,7 @@ void TMANForm::OpenFile(const QString& path) {
   // The source path is taken even for a file that cannot be read, so that the next Make
   // reports it; a file that is not text is not taken at all.
   if (assembly && !file && file.error().kind == ErrorKind::Read)
-    workbench_.control.SourcePath = PathBytes(path);
+    workbench_.source.SetPath(PathBytes(path));
   if (!file) {
     dialogs_->Error(this, ErrorMessage(file.error()));
     return;
@@ -95,12 +94,12 @@ void TMANForm::OpenFile(const QString& path) {
   } else {
     // The editor's unsaved text goes only when the user has said what becomes of it.
     if (!source_->QuerySave()) return;
-    workbench_.control.SourcePath = PathBytes(path);
+    workbench_.source.SetPath(PathBytes(path));
     pgLeft_->setCurrentWidget(source_);
     source_->ShowFile(path, *file);
     source_->setWindowTitle(FileNameOnly(path));
     source_->HighlightFor(path);
-    workbench_.control.SourceModified = true;
+    workbench_.source.MarkModified();
     source_->Memo1()->setFocus();
   }
   if (file->encoding == TextEncoding::Utf8)
@@ -115,7 +114,7 @@ bool TMANForm::SaveAs(TSRCForm& editor) {
   path = WithExtension(path, ".ASM");
   if (!WriteSource(editor, path)) return false;
   editor.setWindowTitle(FileNameOnly(path));
-  workbench_.control.SourcePath = PathBytes(path);
+  workbench_.source.SetPath(PathBytes(path));
   editor.HighlightFor(path);
   return true;
 }
@@ -170,7 +169,7 @@ void TMANForm::SaveAllFileClick() { SaveAllFiles(); }
 bool TMANForm::SaveAllFiles() {
   SaveFurtherSources();
   if (!SaveSource()) return false;
-  workbench_.control.SourcePath = PathBytes(source_->FileName());
+  workbench_.source.SetPath(PathBytes(source_->FileName()));
   return true;
 }
 
@@ -216,7 +215,7 @@ void TMANForm::ReportAssemblyError() {
   placeCaret();
 }
 
-void TMANForm::OpenSource(const QString& path, int line, int mark, int column) {
+void TMANForm::OpenSource(const QString& path, int line, SourceMark mark, int column) {
   const std::string p = PathBytes(path);
   if (p.empty() || Extension(p).empty() || HasExtension(p, ".PRJ")) return;
   // While a run goes on the views follow it many times a second: the page in front, the
@@ -232,9 +231,9 @@ void TMANForm::OpenSource(const QString& path, int line, int mark, int column) {
     source_->Memo1()->ensureLineVisible(line - 1);
   else if (line != -1)
     source_->GotoLine(line, column);
-  if (mark == kProgramCounterMark)
+  if (mark == SourceMark::ProgramCounter)
     source_->SetProgramCounterMark(line);
-  else if (mark == kErrorMark)
+  else if (mark == SourceMark::Error)
     source_->AddErrorMark(line);
 }
 
@@ -326,14 +325,14 @@ void TMANForm::ExportCsv(int kind) {
   const auto csv = static_cast<CsvKind>(kind);
   const CsvDialogText text = CsvDialogFor(csv);
   const std::string proposed =
-      ProposeCsvName(PathBytes(csvFileName_), workbench_.control.SourcePath, csv);
+      ProposeCsvName(PathBytes(csvFileName_), workbench_.source.Path(), csv);
   QString path = dialogs_->SaveFileName(this, QString::fromUtf8(text.title),
                                         QString::fromUtf8(text.filter), PathText(proposed));
   if (path.isEmpty()) return;
   const std::string target = CsvTargetPath(PathBytes(path));
   std::optional<Error> error;
   {
-    RunLock lock(workbench_.control);
+    RunGuard guard(workbench_.control);
     error = edumac8::ExportCsv(csv, target, workbench_.isa, workbench_.machine);
   }
   // A refused instruction-system file is not remembered: it must not be proposed again.
@@ -348,7 +347,7 @@ void TMANForm::SaveTraceCSVClick() { ExportCsv(int(CsvKind::Trace)); }
 void TMANForm::ABELBtnClick() {
   std::optional<Error> failed;
   {
-    RunLock lock(workbench_.control);
+    RunGuard guard(workbench_.control);
     const VhdlFiles files = GenerateVhdl(workbench_.isa, workbench_.machine);
     failed = WriteVhdlFiles(workbench_.FpgaDir(), files);
   }

@@ -463,15 +463,15 @@ void TSRCForm::ToggleBookmark(int line) {
 }
 
 void TSRCForm::RefreshLineGlyphs() {
-  const bool assembled = workbench_.assembler.AssembledOK();
-  const bool stepped = workbench_.control.Stepped;
+  const bool assembled = workbench_.source.AssembledOK();
+  const bool stepped = workbench_.source.Stepped();
   const int state = (assembled ? 2 : 0) | (stepped ? 1 : 0);
   if (state == glyphState_) return;
   glyphState_ = state;
   const bool showCode = assembled && stepped && kind_ == Kind::Docked;
   memo_->markerDeleteAll(kCodeLine);
   for (int line = 1; line <= memo_->lines(); ++line) {
-    const bool code = showCode && workbench_.assembler.LineToAddress(line).has_value();
+    const bool code = showCode && workbench_.source.LineToAddress(line).has_value();
     if (HasBreakpoint(line)) {
       for (int m : {kBreakpoint, kBreakpointStepped, kBreakpointOnCode})
         memo_->markerDelete(line - 1, m);
@@ -518,7 +518,7 @@ void TSRCForm::Memo1Change() {
   // Only the docked editor holds the source that Make assembles; an edit in a copy or in
   // another file must not make the debugger reset the machine to assemble it again.
   if (loading_ || kind_ != Kind::Docked) return;
-  workbench_.control.SourceModified = true;
+  workbench_.source.MarkModified();
 }
 
 bool TSRCForm::eventFilter(QObject* watched, QEvent* event) {
@@ -595,7 +595,7 @@ bool TSRCForm::QuerySave() {
 
 bool TSRCForm::FormCloseQuery() {
   if (!QuerySave()) return false;
-  if (kind_ == Kind::Docked) workbench_.control.SourcePath.clear();
+  if (kind_ == Kind::Docked) workbench_.source.SetPath("");
   return true;
 }
 

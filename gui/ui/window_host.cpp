@@ -13,46 +13,54 @@
 
 namespace edumac8 {
 
-void WindowHost::DecodeTransfer() {
+void WindowHost::StepAhead() {
   if (TMANForm* form = form_.load(); form && form->Flow()) form->Flow()->DecodeTransfer();
 }
 
-void WindowHost::RefreshDiagram() {
-  if (TMANForm* form = form_.load(); form && form->Flow()) form->Flow()->RefreshDiagram();
+// The order every stepping command refreshes in: the micro-program and trace windows (which
+// also bring the newest record back into the live state), the analyser's capture, the diagram.
+void WindowHost::StepShown(bool animate) {
+  TMANForm* form = form_.load();
+  if (!form) return;
+  if (form->uMF()) form->uMF()->RefreshMicroViews(animate);
+  if (form->LAForm()) form->LAForm()->BuildLAChannels();
+  if (form->Flow()) form->Flow()->RefreshDiagram();
 }
 
-void WindowHost::BuildLAChannels() {
-  if (TMANForm* form = form_.load(); form && form->LAForm()) form->LAForm()->BuildLAChannels();
-}
-
-void WindowHost::ResetLAView() {
-  if (TMANForm* form = form_.load(); form && form->LAForm()) form->LAForm()->ResetLAView();
-}
-
-void WindowHost::RefreshMicroViews() {
-  if (TMANForm* form = form_.load(); form && form->uMF()) form->uMF()->RefreshMicroViews();
-}
-
-void WindowHost::RepaintMemory() {
+void WindowHost::MemoryChanged() {
   if (TMANForm* form = form_.load(); form && form->DataF()) form->DataF()->RepaintMemory();
 }
 
-void WindowHost::ShowDisassemblyAt(std::uint32_t address) {
+void WindowHost::MachineReset() {
+  TMANForm* form = form_.load();
+  if (!form) return;
+  if (form->CPUForm()) form->CPUForm()->ResetAddressCache();
+  if (form->Flow()) form->Flow()->DecodeTransfer();
+  if (form->uMF()) form->uMF()->RefreshMicroViews(true);
+  if (form->DataF()) form->DataF()->RepaintMemory();  // an assembly changes EM without a step
+  if (form->LAForm()) {
+    form->LAForm()->ResetLAView();
+    form->LAForm()->BuildLAChannels();
+  }
+  if (form->Flow()) form->Flow()->RefreshDiagram();
+}
+
+void WindowHost::InterruptRaised() {
+  if (TMANForm* form = form_.load(); form && form->Flow()) form->Flow()->RefreshDiagram();
+}
+
+void WindowHost::CommandsChanged() {
+  if (TMANForm* form = form_.load()) form->UpdateButtons();
+}
+
+void WindowHost::ShowAddress(std::uint32_t address) {
   TMANForm* form = form_.load();
   if (form && form->CPUForm() && form->CPUForm()->IsOpen())
     form->CPUForm()->ShowAddress(static_cast<std::uint8_t>(address), true);
 }
 
-void WindowHost::ClearDisassemblyCache() {
-  if (TMANForm* form = form_.load(); form && form->CPUForm()) form->CPUForm()->ResetAddressCache();
-}
-
-void WindowHost::UpdateButtons() {
-  if (TMANForm* form = form_.load()) form->UpdateButtons();
-}
-
-void WindowHost::OpenSource(const std::string& path, int line, int mark, int column) {
-  if (TMANForm* form = form_.load()) form->OpenSource(PathText(path), line, mark, column);
+void WindowHost::ShowSourceLine(const std::string& path, int line, SourceMark mark) {
+  if (TMANForm* form = form_.load()) form->OpenSource(PathText(path), line, mark, 1);
 }
 
 Answer WindowHost::AskReassemble() {
@@ -66,7 +74,7 @@ void WindowHost::Make() {
   if (TMANForm* form = form_.load()) form->Make1Click();
 }
 
-void WindowHost::RunLoopEnded() {
+void WindowHost::RunEnded() {
   // On the worker's thread: the epilogue runs on the user-interface thread, after the worker
   // has let go of the machine.
   if (TMANForm* form = form_.load())

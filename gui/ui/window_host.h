@@ -1,6 +1,7 @@
-// The workbench window's side of execution control: the view hooks go to the windows that
-// exist (a window not yet created is skipped), the question of message 784 goes to the
-// main window's dialogs, and the run worker's epilogue is handed to the user-interface thread.
+// The workbench window's side of execution control: each event reaches the windows that show
+// it, in a fixed order (a window not yet created is skipped), the question of message 784
+// goes to the main window's dialogs, and the run worker's reports are handed to the
+// user-interface thread.
 #pragma once
 
 #include <atomic>
@@ -15,19 +16,17 @@ class WindowHost : public Host {
  public:
   void Attach(TMANForm* form) { form_.store(form); }
 
-  void DecodeTransfer() override;
-  void RefreshDiagram() override;
-  void RefreshMicroViews() override;
-  void BuildLAChannels() override;
-  void ResetLAView() override;
-  void RepaintMemory() override;
-  void ShowDisassemblyAt(std::uint32_t address) override;
-  void ClearDisassemblyCache() override;
-  void UpdateButtons() override;
-  void OpenSource(const std::string& path, int line, int mark, int column) override;
+  void StepAhead() override;
+  void StepShown(bool animate) override;
+  void MemoryChanged() override;
+  void MachineReset() override;
+  void InterruptRaised() override;
+  void CommandsChanged() override;
+  void ShowAddress(std::uint32_t address) override;
+  void ShowSourceLine(const std::string& path, int line, SourceMark mark) override;
   Answer AskReassemble() override;
   void Make() override;
-  void RunLoopEnded() override;
+  void RunEnded() override;
   bool RunStepDone() override;
 
  private:

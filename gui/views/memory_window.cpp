@@ -264,8 +264,7 @@ void TDataF::Commit() {
   Machine& m = workbench_.machine;
   {
     // A run in progress finishes its micro-step first; the next one starts from the edit.
-    std::lock_guard outer(workbench_.control.OuterLock);
-    std::lock_guard inner(workbench_.control.InnerLock);
+    RunGuard guard(workbench_.control);
     // The byte goes into the state the next step starts from. Copying the whole live EM there
     // instead would bring back an older record's memory after a look back in the trace.
     const int address = DumpAddress(current_);

@@ -22,12 +22,12 @@ void TuMF::ShowMicroWord(int a) {
   ShowCurrentWordAndRegisters(workbench_.control.ChangeBaseline().state);
 }
 
-void TuMF::RefreshMicroViews() {
+void TuMF::RefreshMicroViews(bool animate) {
   Machine& m = workbench_.machine;
   trace_.FillTraceGrid();
-  trace_.SelectNewestRecord();
+  trace_.SelectNewestRecord(animate);
   FillMicroProgramGrid();
-  SelectGridRow(m.state[Field::uPC] + 1);
+  SelectGridRow(m.state[Field::uPC] + 1, animate);
   if (m.history.Count() > 0) m.RestoreFrom(m.history.Newest());
   const std::uint8_t upc = m.state[Field::uPC];
   ShowMicroWord(upc);

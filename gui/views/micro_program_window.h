@@ -21,9 +21,10 @@ class TuMF : public MicroWordWindow {
   // edits go) and rewrites the register panel.
   void ShowMicroWord(int a);
   // The refresh after every step, reset, assembly and load: trace grid at the newest record,
-  // this grid at uPC, the newest record back into the live state, both bit panels. While a
-  // run is in progress the caller holds OuterLock and InnerLock.
-  void RefreshMicroViews();
+  // this grid at uPC, the newest record back into the live state, both bit panels. The two
+  // row selections decode the diagram anew only when `animate`. While a run is in progress
+  // the caller holds the run guard.
+  void RefreshMicroViews(bool animate);
 
   int ShownMicroAddress() const { return shownAddress_; }
 

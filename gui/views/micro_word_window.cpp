@@ -9,7 +9,6 @@
 #include "gui/views/frozen_columns_view.h"
 #include "gui/views/grid_font.h"
 #include "gui/views/grid_text_delegate.h"
-#include "gui/views/run_lock.h"
 
 namespace edumac8 {
 namespace {
@@ -53,14 +52,14 @@ MicroWordWindow::MicroWordWindow(Workbench& workbench, const QString& caption, Q
             if (selectingByProgram_) {
               uMGridSelectCell(current.row() + 1);  // the caller holds what it needs
             } else {
-              RunLock lock(workbench_.control);
+              RunGuard guard(workbench_.control);
               uMGridSelectCell(current.row() + 1);
             }
           });
 
   bits_ = new MicroWordBitPanel(this);
   connect(bits_, &MicroWordBitPanel::bitClicked, this, [this](int bit, bool checked) {
-    RunLock lock(workbench_.control);
+    RunGuard guard(workbench_.control);
     MMClick(bit, checked);
   });
   registers_ = new RegisterPanel(this);
@@ -86,12 +85,14 @@ int MicroWordWindow::CurrentGridRow() const {
   return current.isValid() ? current.row() + 1 : 0;
 }
 
-void MicroWordWindow::SelectGridRow(int r) {
+void MicroWordWindow::SelectGridRow(int r, bool animate) {
   const int column = std::max(grid_->currentIndex().column(), 0);
   const QModelIndex index = model_->index(r - 1, column);
   selectingByProgram_ = true;
+  animateSelection_ = animate;
   grid_->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  animateSelection_ = true;
   selectingByProgram_ = false;
   ScrollToCurrentRow();
 }
@@ -121,7 +122,7 @@ void MicroWordWindow::ShowCurrentWordAndRegisters(const MachineState& before) {
 }
 
 void MicroWordWindow::DecodeAndRedrawIfAnimating() {
-  if (workbench_.control.AnimationEnabled && decodeAndRedraw_) decodeAndRedraw_();
+  if (animateSelection_ && decodeAndRedraw_) decodeAndRedraw_();
 }
 
 }  // namespace edumac8

@@ -19,9 +19,9 @@ class MicroWordWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // The structure diagram's "decode the current micro-word and redraw". Called after a row
-  // selection (and a bit edit) while execution control's AnimationEnabled is set; nothing is
-  // called until one is installed.
+  // The structure diagram's "decode the current micro-word and redraw". Called after the
+  // user's row selection or bit edit, and after a selection by SelectGridRow that animates;
+  // nothing is called until one is installed.
   void SetDiagramHook(std::function<void()> decodeAndRedraw);
 
   QTableView* Grid() const { return grid_; }
@@ -31,10 +31,11 @@ class MicroWordWindow : public QWidget {
 
   // The grid's current row r (1 … 256), 0 when none is current.
   int CurrentGridRow() const;
-  // Makes grid row r current and shows it; a change of row runs the row-selection behaviour.
-  // While a run is in progress the caller holds OuterLock and InnerLock; the user's own
-  // selections and bit clicks take them by themselves.
-  void SelectGridRow(int r);
+  // Makes grid row r current and shows it; a change of row runs the row-selection behaviour,
+  // which decodes the diagram anew only when `animate` (not while a command steps the
+  // machine). While a run is in progress the caller holds the run guard; the user's own
+  // selections and bit clicks take it by themselves.
+  void SelectGridRow(int r, bool animate = true);
 
  protected:
   MicroWordWindow(Workbench& workbench, const QString& caption, QWidget* parent);
@@ -60,6 +61,7 @@ class MicroWordWindow : public QWidget {
   RegisterPanel* registers_ = nullptr;
   std::function<void()> decodeAndRedraw_;
   bool selectingByProgram_ = false;
+  bool animateSelection_ = true;
   // A hidden page's grid has no true size to scroll by; it scrolls when it is shown.
   bool scrollWhenShown_ = false;
   void ScrollToCurrentRow();

@@ -25,7 +25,9 @@ void TuTRCF::ShowTraceWord() {
                                                      : workbench_.machine.state);
 }
 
-void TuTRCF::SelectNewestRecord() { SelectGridRow(workbench_.machine.history.Count()); }
+void TuTRCF::SelectNewestRecord(bool animate) {
+  SelectGridRow(workbench_.machine.history.Count(), animate);
+}
 
 void TuTRCF::uMGridSelectCell(int r) {
   Machine& m = workbench_.machine;

@@ -19,8 +19,8 @@ class TuTRCF : public MicroWordWindow {
   // The bit panel from CurrentMicroWord() and the register panel from the live state, which
   // holds the record of the current row: what differs from the record before it is marked.
   void ShowTraceWord();
-  // Makes row TraceCount (the newest record) current.
-  void SelectNewestRecord();
+  // Makes row TraceCount (the newest record) current; see SelectGridRow for `animate`.
+  void SelectNewestRecord(bool animate);
 
  protected:
   void uMGridSelectCell(int r) override;

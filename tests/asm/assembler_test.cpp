@@ -197,7 +197,7 @@ TEST_P(Lists, EveryLine) {
   EXPECT_EQ(f.Listing(), GetParam().listing);
   const std::vector<int>& expected = GetParam().lineAddresses;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto address = f.assembler.LineToAddress(static_cast<int>(i + 1));
+    const auto address = f.source.LineToAddress(static_cast<int>(i + 1));
     EXPECT_EQ(address ? static_cast<int>(*address) : -1, expected[i]) << "line " << i + 1;
   }
 }
@@ -243,16 +243,16 @@ TEST(Assembler, LowerCaseExtensionGivesLowerCaseDerivedFiles) {
 TEST(Assembler, LineMap) {
   test::AssemblyFixture f;
   ASSERT_TRUE(f.Assemble("; start\nMOV A,#1\nLOOP: ADD A,#1\nJMP LOOP\n"));
-  EXPECT_EQ(f.assembler.AddressToLine(0)->line, 2);
-  EXPECT_EQ(f.assembler.AddressToLine(2)->line, 3);
-  EXPECT_EQ(f.assembler.AddressToLine(4)->line, 4);
-  EXPECT_EQ(f.assembler.AddressToLine(4)->file, 1);
-  EXPECT_FALSE(f.assembler.AddressToLine(1)) << "the middle of an instruction";
-  EXPECT_EQ(f.assembler.LineToAddress(3), 2u);
-  EXPECT_FALSE(f.assembler.LineToAddress(1));
-  EXPECT_FALSE(f.assembler.LineToAddress(9));
-  f.assembler.ClearAssembledOK();
-  EXPECT_FALSE(f.assembler.AddressToLine(0));
+  EXPECT_EQ(f.source.AddressToLine(0)->line, 2);
+  EXPECT_EQ(f.source.AddressToLine(2)->line, 3);
+  EXPECT_EQ(f.source.AddressToLine(4)->line, 4);
+  EXPECT_EQ(f.source.AddressToLine(4)->file, 1);
+  EXPECT_FALSE(f.source.AddressToLine(1)) << "the middle of an instruction";
+  EXPECT_EQ(f.source.LineToAddress(3), 2u);
+  EXPECT_FALSE(f.source.LineToAddress(1));
+  EXPECT_FALSE(f.source.LineToAddress(9));
+  f.source.AssemblyStarted();  // until an assembly has ended nothing is mapped
+  EXPECT_FALSE(f.source.AddressToLine(0));
 }
 
 TEST(Assembler, LongSourceStopsTheListingAfter1001Lines) {
@@ -261,7 +261,7 @@ TEST(Assembler, LongSourceStopsTheListingAfter1001Lines) {
   for (int i = 0; i < 1100; ++i) source += "; comment line\n";
   for (int i = 0; i < 100; ++i) source += "NOP\n";
   ASSERT_TRUE(f.Assemble(source)) << f.assembler.ErrorText();
-  EXPECT_FALSE(f.assembler.AddressToLine(0));
+  EXPECT_FALSE(f.source.AddressToLine(0));
   const std::string listing = f.Listing();
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 1001);
 }

@@ -38,18 +38,18 @@ TEST_F(ProgramLookup, LabelsAndCodeLinesOfTheLastAssembly) {
   EXPECT_EQ(assembler.LabelValue("N"), std::nullopt) << "a constant is no label";
   EXPECT_EQ(assembler.LabelValue("NOWHERE"), std::nullopt);
 
-  EXPECT_EQ(assembler.LineToAddress(4), 0x10u);
-  EXPECT_EQ(assembler.LineToAddress(5), std::nullopt);
-  const auto first = assembler.FirstCodeLineFrom(1);
+  EXPECT_EQ(source.LineToAddress(4), 0x10u);
+  EXPECT_EQ(source.LineToAddress(5), std::nullopt);
+  const auto first = source.FirstCodeLineFrom(1);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->line, 4);
   EXPECT_EQ(first->address, 0x10u);
-  EXPECT_EQ(assembler.FirstCodeLineFrom(5)->line, 6);
-  EXPECT_EQ(assembler.FirstCodeLineFrom(7), std::nullopt);
+  EXPECT_EQ(source.FirstCodeLineFrom(5)->line, 6);
+  EXPECT_EQ(source.FirstCodeLineFrom(7), std::nullopt);
 
   ASSERT_FALSE(Assemble("Loop: JMP NOWHERE\n"));
   EXPECT_EQ(assembler.LabelValue("LOOP"), std::nullopt) << "only a successful assembly";
-  EXPECT_EQ(assembler.FirstCodeLineFrom(1), std::nullopt);
+  EXPECT_EQ(source.FirstCodeLineFrom(1), std::nullopt);
 }
 
 }  // namespace

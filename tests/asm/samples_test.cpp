@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/machine/step_sequence.h"
 #include "core/workbench/workbench.h"
 #include "support/recording_host.h"
 
@@ -36,13 +37,15 @@ TEST_P(Samples, AssembleAndRunToTheirResult) {
 
   test::RecordingHost host;
   Workbench wb(host);
-  wb.control.SourcePath = source.string();
+  wb.source.SetPath(source.string());
   ASSERT_TRUE(wb.Make()) << wb.assembler.ErrorText();
-  for (int step = 1; step <= s.steps; ++step) {
-    wb.control.DoMicroStep();
-    for (int k : s.interruptsAfter)
-      if (k == step) wb.control.Interrupt();
+  StopRules rules;
+  rules.maxSteps = s.steps;
+  rules.interruptsAfter.assign(s.interruptsAfter.begin(), s.interruptsAfter.end());
+  StepSequence steps(wb.control.Stepper(), std::move(rules));
+  while (steps.Step() != StopReason::StepLimit) {
   }
+  wb.control.Stepper().SyncLiveRecords();
   for (const Expect& e : s.registers)
     EXPECT_EQ(wb.machine.state[e.field], e.value) << s.file << " field " << int(e.field);
   for (const auto& [address, value] : s.memory)

@@ -35,7 +35,7 @@ struct PluggedWorkbench {
   bool Connected() {
     if (!box->Plugged()) return false;
     form.Timer1Timer();
-    return !form.workbench().control.Simulation;
+    return !form.workbench().control.Simulation();
   }
 };
 
@@ -75,7 +75,7 @@ class BoxModeTest : public QObject {
     // Unplugged: the heartbeat fails and the caption says so, without a message.
     box->Unplug();
     form.Timer1Timer();
-    QVERIFY(form.workbench().control.Simulation);
+    QVERIFY(form.workbench().control.Simulation());
     QCOMPARE(form.windowTitle(), TMANForm::ProductTitle() + "   " + kNotConnectedText);
     QVERIFY(log.errors.isEmpty());
   }

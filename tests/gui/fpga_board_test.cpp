@@ -708,12 +708,9 @@ class FpgaBoardTest : public QObject {
       board_->ShowLinkStatus(c.link);
       QCOMPARE(board_->windowTitle(), "FPGA 实验 ===> " + QString(c.status) + tail);
     }
-    // The main window's status change rewrites it: without a box link, not connected. The
-    // board only reads the link's state.
-    form_->workbench().control.Simulation = false;
+    // The main window's status change rewrites it: without a box link, not connected.
     form_->ShowLinkStatus("whatever");
     QCOMPARE(board_->windowTitle(), "FPGA 实验 ===>  未连接 EDUMAC8 实验仪" + tail);
-    QVERIFY(!form_->workbench().control.Simulation);
   }
 
   void openingAndTheCancelledOpen() {

@@ -112,8 +112,7 @@ class MemoryWindowTest : public QObject {
     ViewsFixture f;
     std::atomic<bool> held{false}, released{false};
     std::thread step([&] {
-      std::lock_guard outer(f.wb.control.OuterLock);
-      std::lock_guard inner(f.wb.control.InnerLock);
+      RunGuard guard(f.wb.control);
       held = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
       released = true;

@@ -8,11 +8,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include "gui/diagram/structure_diagram.h"
 #include "gui/ui/tcpu_form.h"
 #include "gui/ui/tsrc_form.h"
 #include "gui/views/memory_window.h"
 #include "gui/views/micro_program_window.h"
-#include "gui/views/run_lock.h"
 #include "gui/views/trace_window.h"
 #include "gui_test_support.h"
 
@@ -96,7 +96,7 @@ class RunViewsTest : public QObject {
     QCOMPARE(form_->uTRCF()->CurrentGridRow(), m().history.Count());
     QCOMPARE(form_->uMF()->CurrentGridRow(), s[Field::uPC] + 1);
     for (int a = 0; a < 256; ++a) QCOMPARE(int(form_->DataF()->ShownMemory()[a]), int(m().EM[a]));
-    QCOMPARE(src().ProgramCounterLine(), wb().assembler.AddressToLine(m().InstrAddr)->line);
+    QCOMPARE(src().ProgramCounterLine(), wb().source.AddressToLine(m().InstrAddr)->line);
   }
 
  private slots:
@@ -266,7 +266,7 @@ class RunViewsTest : public QObject {
       QTRY_VERIFY(registers().Text("SRegOUT") != atPause);
       int stepsAtPause = 0;
       {
-        RunLock lock(wb().control);
+        RunGuard guard(wb().control);
         stepsAtPause = m().history.Count();
       }
       form_->PauseBtnClick();
@@ -274,7 +274,10 @@ class RunViewsTest : public QObject {
       QVERIFY2(m().history.Count() <= stepsAtPause + 1, "at most the step in progress");
       ExpectViewsShowTheNewestRecord();
       atPause = registers().Text("SRegOUT");
-      QVERIFY(wb().control.AnimationEnabled);
+      // A row the user selects after the run decodes the diagram again.
+      const int row = round == 0 ? 0x11 : 0x12;
+      form_->uMF()->SelectGridRow(row + 1);
+      QCOMPARE(form_->Flow()->Animation().Decoded().word, m().uM[row] & kWordMask);
     }
   }
 

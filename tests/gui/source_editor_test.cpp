@@ -146,9 +146,9 @@ class SourceEditorTest : public QObject {
     QTest::keyClick(copy->Memo1(), Qt::Key_F7);
     QVERIFY(form_->workbench().machine.history.Count() > before);
 
-    form_->workbench().control.SourceModified = false;
+    form_->workbench().source.ClearModified();
     QTest::keyClicks(copy->Memo1(), ";");
-    QVERIFY(!form_->workbench().control.SourceModified);  // the copy is not the source
+    QVERIFY(!form_->workbench().source.Modified());  // the copy is not the source
     log_.answers.push_back(Answer::Cancel);
     QVERIFY(!copy->close());
     QVERIFY(log_.questions.last().startsWith("TEST.ASM:1 "));
@@ -160,7 +160,7 @@ class SourceEditorTest : public QObject {
     log_.paths.push_back(copyPath);
     QVERIFY(copy->close());
     QVERIFY(ReadText(copyPath).startsWith(";"));
-    QCOMPARE(QString::fromStdString(form_->workbench().control.SourcePath), path);
+    QCOMPARE(QString::fromStdString(form_->workbench().source.Path()), path);
   }
 
   void findAndReplace() {

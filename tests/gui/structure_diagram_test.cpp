@@ -233,11 +233,10 @@ class StructureDiagramTest : public QObject {
     Press(*form_, Qt::Key_F7);
     QCOMPARE(flow().Animation().Decoded().word, next);
 
-    // Without AnimationEnabled a selection leaves the diagram alone.
-    wb().control.AnimationEnabled = false;
-    micro.Grid()->setCurrentIndex(micro.Grid()->model()->index(0x14, 0));
+    // A selection made while a command steps the machine leaves the diagram alone.
+    micro.SelectGridRow(0x14 + 1, false);
+    QCOMPARE(micro.CurrentGridRow(), 0x14 + 1);
     QCOMPARE(flow().Animation().Decoded().word, next);
-    wb().control.AnimationEnabled = true;
   }
 
   void runAndPauseEndOnTheNextWord() {

@@ -98,7 +98,7 @@ class TMANFormTest : public QObject {
     QCOMPARE(form_->pgLeft()->width(), TMANForm::kLeftWidth);
     QCOMPARE(form_->pgBottom()->height(), TMANForm::kBottomHeight);
     QCOMPARE(src().FileName(), QString("NONAME1"));
-    QVERIFY(wb().control.SourcePath.empty());
+    QVERIFY(wb().source.Path().empty());
     QVERIFY(form_->Timer1()->isActive());
     QCOMPARE(form_->Timer1()->interval(), 1000);
   }
@@ -165,7 +165,7 @@ class TMANFormTest : public QObject {
     QCOMPARE(log_.titles.last(), Msg(125));
     QCOMPARE(src().windowTitle(), QString("READ.ASM"));
     QVERIFY(src().Highlighted());
-    QVERIFY(wb().control.SourceModified);
+    QVERIFY(wb().source.Modified());
 
     // F8 assembles first (the source is new), then fetches the first instruction.
     Press(*form_, Qt::Key_F8);
@@ -180,7 +180,7 @@ class TMANFormTest : public QObject {
     QVERIFY(line > 0);
     QCOMPARE(cpu.LineText(line).trimmed(),
              QString::fromStdString(DisassembleAt(wb().isa, m.EM, 2).text).trimmed());
-    QCOMPARE(src().ProgramCounterLine(), wb().assembler.AddressToLine(2)->line);
+    QCOMPARE(src().ProgramCounterLine(), wb().source.AddressToLine(2)->line);
     QCOMPARE(src().ProgramCounterLine(), 3);
     QCOMPARE(form_->pgLeft()->currentWidget(), static_cast<QWidget*>(&src()));
 
@@ -198,7 +198,7 @@ class TMANFormTest : public QObject {
     Press(*form_, Qt::Key_F2, Qt::ControlModifier);
     QCOMPARE(m.history.Count(), 1);
     QCOMPARE(int(m.InstrAddr), 0);
-    QCOMPARE(src().ProgramCounterLine(), wb().assembler.AddressToLine(0)->line);
+    QCOMPARE(src().ProgramCounterLine(), wb().source.AddressToLine(0)->line);
     QCOMPARE(cpu.Cache().Anchor(), 0);
   }
 
@@ -210,13 +210,13 @@ class TMANFormTest : public QObject {
     src().Memo1()->setCursorPosition(0, 0);
     QTest::keyClicks(src().Memo1(), ";");
     QCOMPARE(src().ModifiedText(), QString("Modified"));
-    QVERIFY(wb().control.SourceModified);
+    QVERIFY(wb().source.Modified());
 
     // No: the edit stays unassembled and the step goes on from where it was.
     log_.answers.push_back(Answer::No);
     Press(*form_, Qt::Key_F7);
     QCOMPARE(log_.questions, QStringList({Msg(784)}));
-    QVERIFY(!wb().control.SourceModified);
+    QVERIFY(!wb().source.Modified());
     QCOMPARE(wb().machine.history.Count(), steps + 1);
 
     // Yes: saved, assembled, reset, then stepped once.
@@ -233,7 +233,7 @@ class TMANFormTest : public QObject {
     log_.answers.push_back(Answer::Cancel);
     Press(*form_, Qt::Key_F7);
     QCOMPARE(wb().machine.history.Count(), 2);
-    QVERIFY(wb().control.SourceModified);
+    QVERIFY(wb().source.Modified());
   }
 
   void memoryEditReachesTheNextMicroStep() {
@@ -383,14 +383,14 @@ class TMANFormTest : public QObject {
     log_.paths.push_back(path);
     Press(*form_, Qt::Key_F9);
     QCOMPARE(log_.titles.last(), Msg(126) + " NONAME1 " + Msg(146));
-    QCOMPARE(QString::fromStdString(wb().control.SourcePath), path + ".ASM");
+    QCOMPARE(QString::fromStdString(wb().source.Path()), path + ".ASM");
     QVERIFY(wb().assembler.AssembledOK());
     QCOMPARE(src().windowTitle(), QString("X.ASM"));
     QCOMPARE(form_->CPUForm()->Cache().Anchor(), 0);
 
     // Cancelling Save as writes nothing and assembles nothing new.
     form_->New1Click();
-    QCOMPARE(QString::fromStdString(wb().control.SourcePath), QString("*.ASM"));
+    QCOMPARE(QString::fromStdString(wb().source.Path()), QString("*.ASM"));
     src().Memo1()->insert("        END\r\n");
     Press(*form_, Qt::Key_F9);
     QVERIFY(!QFile::exists("NONAME1"));
@@ -403,10 +403,10 @@ class TMANFormTest : public QObject {
     QVERIFY(wb().control.Running());
     QVERIFY(!form_->Action("StepBtn")->isEnabled());
     QVERIFY(form_->Action("PauseBtn")->isEnabled());
-    const bool steppedBefore = wb().control.Stepped;
+    const bool steppedBefore = wb().source.Stepped();
     Press(*form_, Qt::Key_F9);  // Make is off while running
     QVERIFY(wb().control.Running());
-    QCOMPARE(wb().control.Stepped, steppedBefore);
+    QCOMPARE(wb().source.Stepped(), steppedBefore);
     form_->RefreshBtnClick();  // waits for the step in progress, then lets the run go on
     QVERIFY(wb().control.Running());
 
@@ -415,8 +415,7 @@ class TMANFormTest : public QObject {
     QTRY_VERIFY(!wb().control.Running());
     QTRY_VERIFY(form_->Action("StepBtn")->isEnabled());
     QCOMPARE(wb().machine.history.Count(), 256);
-    QCOMPARE(src().ProgramCounterLine(),
-             wb().assembler.AddressToLine(wb().machine.InstrAddr)->line);
+    QCOMPARE(src().ProgramCounterLine(), wb().source.AddressToLine(wb().machine.InstrAddr)->line);
   }
 
   void assemblyErrorPutsTheCaretOnItsLine() {
@@ -445,7 +444,7 @@ class TMANFormTest : public QObject {
     QCOMPARE(form_->pgHost()->tabText(3), QString("TEST.ABL"));
     QCOMPARE(form_->FurtherSources().size(), 1);
     QVERIFY(!form_->FurtherSources().first()->Highlighted());
-    QCOMPARE(QString::fromStdString(wb().control.SourcePath), asmPath);
+    QCOMPARE(QString::fromStdString(wb().source.Path()), asmPath);
     QCOMPARE(src().windowTitle(), QString("MAIN.ASM"));
     // Save all writes the further window's edit too.
     TSRCForm* further = form_->FurtherSources().first();
@@ -473,15 +472,15 @@ class TMANFormTest : public QObject {
                                        "读文件错误：" + dir_.filePath("GONE.ASM")}));
     QCOMPARE(form_->pgHost()->count(), 3);
     // The source path is taken even so: the next Make reports the missing file once more.
-    QCOMPARE(QString::fromStdString(wb().control.SourcePath), dir_.filePath("GONE.ASM"));
+    QCOMPARE(QString::fromStdString(wb().source.Path()), dir_.filePath("GONE.ASM"));
 
     wb().HomeDir = dir_.path().toStdString() + "/";  // a directory without the manual
     form_->Manual1Click();
     QCOMPARE(log_.informations,
              QStringList({Msg(102) + QString::fromStdString(wb().HelpDir()) + "EDUMAC8.PDF"}));
-    form_->OpenSource(dir_.filePath("GONE.ASM"), 1, kProgramCounterMark, 1);
+    form_->OpenSource(dir_.filePath("GONE.ASM"), 1, SourceMark::ProgramCounter, 1);
     QCOMPARE(log_.informations.last(), "Can not found: " + dir_.filePath("GONE.ASM"));
-    form_->OpenSource("PROJECT.PRJ", 1, kProgramCounterMark, 1);
+    form_->OpenSource("PROJECT.PRJ", 1, SourceMark::ProgramCounter, 1);
     QCOMPARE(log_.informations.size(), 2);
   }
 
@@ -496,7 +495,7 @@ class TMANFormTest : public QObject {
     form.Timer1Timer();
     form.Timer1Timer();
     QCOMPARE(lookups, 2);  // one attempt per tick, no back-off
-    QVERIFY(form.workbench().control.Simulation);
+    QVERIFY(form.workbench().control.Simulation());
     QCOMPARE(form.windowTitle(), TMANForm::ProductTitle() + "   " + kNotConnectedText);
     QVERIFY(log_.errors.isEmpty() && log_.informations.isEmpty());
   }

@@ -16,10 +16,14 @@ class ViewsHost : public Host {
  public:
   TuMF* micro = nullptr;
   TDataF* memory = nullptr;
-  void RefreshMicroViews() override {
-    if (micro) micro->RefreshMicroViews();
+  void StepShown(bool animate) override {
+    if (micro) micro->RefreshMicroViews(animate);
   }
-  void RepaintMemory() override {
+  void MachineReset() override {
+    if (micro) micro->RefreshMicroViews(true);
+    if (memory) memory->RepaintMemory();
+  }
+  void MemoryChanged() override {
     if (memory) memory->RepaintMemory();
   }
 };

@@ -178,7 +178,7 @@ class WorkProtectionTest : public QObject {
       // Nothing opened: the editor still holds the file before, and F9 touches neither.
       QCOMPARE(src().FileName(), mine);
       QCOMPARE(src().windowTitle(), QString("MINE.ASM"));
-      QCOMPARE(QString::fromStdString(wb().control.SourcePath), mine);
+      QCOMPARE(QString::fromStdString(wb().source.Path()), mine);
       Press(*form_, Qt::Key_F9);
       Press(*form_, Qt::Key_F9);
       QCOMPARE(Bytes(path), c.bytes);
@@ -231,7 +231,7 @@ class WorkProtectionTest : public QObject {
     OpenThroughDialog(*form_, log_, second);
     QCOMPARE(log_.questions, QStringList({Question798("FIRST.ASM")}));
     QVERIFY(src().Memo1()->text().startsWith("; mine"));
-    QCOMPARE(QString::fromStdString(wb().control.SourcePath), first);
+    QCOMPARE(QString::fromStdString(wb().source.Path()), first);
     log_.answers = {Answer::No};
     OpenThroughDialog(*form_, log_, second);
     QCOMPARE(src().FileName(), second);

@@ -93,7 +93,7 @@ TEST(BoxLink, WholeMachineBoxExecutesLikeTheOwnEngine) {
   engine.ResetMachine();
   for (int step = 1; step <= 150; ++step) {
     const std::uint32_t executed = engine.uM[engine.CurrentRecord.state[Field::uPC]];
-    rig.wb.control.DoMicroStep();
+    rig.wb.control.Stepper().DoMicroStep();
     engine.MicroStep();
     const MachineState& box = rig.wb.machine.state;
     const MachineState& own = engine.state;
@@ -144,14 +144,14 @@ TEST(BoxLink, InterruptPulseEntersTheBoxInterrupt) {
   ASSERT_EQ(log.size(), before + 2);
   EXPECT_EQ(log[before], "38 01 00000000");
   EXPECT_EQ(log[before + 1], "38 01 01000000");
-  rig.wb.control.DoMicroStep();  // the first fetch enters the interrupt routine
+  rig.wb.control.Stepper().DoMicroStep();  // the first fetch enters the interrupt routine
   const MachineState& s = rig.wb.machine.state;
   EXPECT_EQ(s[Field::uPC], 0xB8);
   EXPECT_TRUE(s[Field::STATUS] & status::IACK);
   EXPECT_EQ(s[Field::IBUS], 0xB8);
   EXPECT_FALSE(s[Field::STATUS] & status::ICOE);
   EXPECT_FALSE(s[Field::STATUS] & status::ELPC);
-  rig.wb.control.DoMicroStep();
+  rig.wb.control.Stepper().DoMicroStep();
   EXPECT_TRUE(rig.wb.machine.state[Field::STATUS] & status::ICOE);
 }
 
@@ -202,7 +202,7 @@ TEST(BoxLink, TextsOfBoxesThatDoNotExecute) {
     EXPECT_TRUE(rig.link.BoxReady());
     const std::size_t before = box->Log().size();
     rig.link.BoxDownload(rig.wb.machine.uM, rig.wb.machine.EM);
-    rig.wb.control.DoMicroStep();
+    rig.wb.control.Stepper().DoMicroStep();
     rig.wb.control.Reset();
     EXPECT_EQ(box->Log().size(), before);
     EXPECT_EQ(rig.wb.machine.history.Count(), 1);
@@ -217,13 +217,13 @@ TEST(BoxLink, HeartbeatNoticesAnUnpluggedBoxAndTheNextBoxConnectsAtOnce) {
   ASSERT_EQ(rig.link.StatusText(), kMicroProgrammed);
   rig.link.Tick();  // heartbeat only: no new status
   EXPECT_EQ(rig.statuses.size(), 1u);
-  rig.wb.control.Stepped = true;
+  rig.wb.source.MarkStepped();
   box->Unplug();
   rig.link.Tick();
   EXPECT_EQ(rig.link.StatusText(), kNotConnectedText);
   EXPECT_TRUE(rig.Simulation());
   EXPECT_FALSE(rig.link.LinkUp());
-  EXPECT_FALSE(rig.wb.control.Stepped);
+  EXPECT_FALSE(rig.wb.source.Stepped());
   rig.link.Tick();
   EXPECT_EQ(rig.link.StatusText(), kNotConnectedText);
   auto again = rig.StartBox({"--echo-bits", "0xC0"});  // replies with bits 6-7 set are fine

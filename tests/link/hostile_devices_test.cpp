@@ -289,7 +289,7 @@ TEST(HostileDevices, ABoxKilledDuringAnUpdateEndsTheAttemptAtOnce) {
   rig.link.WaitForAttempt();
   EXPECT_LT(Clock::now() - killed, std::chrono::seconds(2));
   EXPECT_EQ(rig.link.StatusText(), kNotConnectedText);
-  EXPECT_TRUE(rig.wb.control.Simulation);
+  EXPECT_TRUE(rig.wb.control.Simulation());
   rig.link.Tick();  // the next attempt finds only the dead box's record, and removes it
   rig.link.WaitForAttempt();
   EXPECT_EQ(rig.link.StatusText(), kNotConnectedText);

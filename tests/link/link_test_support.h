@@ -202,7 +202,7 @@ class BoxProcess {
 
 class TestHost : public Host {
  public:
-  void RunLoopEnded() override {
+  void RunEnded() override {
     std::lock_guard lock(mutex_);
     ended_ = true;
     cv_.notify_all();
@@ -253,7 +253,7 @@ struct LinkRig {
     auto box = std::make_unique<BoxProcess>(Devices(), LogPath(), std::move(options));
     return box->Plugged() ? std::move(box) : nullptr;
   }
-  bool Simulation() const { return wb.control.Simulation; }
+  bool Simulation() const { return wb.control.Simulation(); }
 };
 
 }  // namespace edumac8

@@ -2,12 +2,10 @@
 // and that the machine then stands where step commands would have brought it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "core/platform/file_io.h"
 #include "core/platform/text_codec.h"
@@ -37,7 +35,7 @@ struct SampleRun {
   ~SampleRun() { fs::remove_all(dir); }
 
   void Assemble() {
-    wb.control.SourcePath = source.string();
+    wb.source.SetPath(source.string());
     ASSERT_TRUE(wb.Make()) << wb.assembler.ErrorText();
   }
   std::vector<std::string> Lines() const {
@@ -61,11 +59,11 @@ struct SampleRun {
   }
   // Waits for a run to stop by itself; pauses it after ten seconds (a missed breakpoint).
   void WaitForTheRun() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (wb.control.Running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    wb.control.Pause();
-    host.WaitRunLoopEnded();
+    if (!host.WaitRunEnded(10)) {
+      ADD_FAILURE() << "the run did not stop by itself";
+      wb.control.Pause();
+      host.WaitRunEnded();
+    }
     wb.control.FinishRun();
   }
   void Run() {
@@ -103,11 +101,12 @@ TEST_P(StopRule, RunsStopAfterFetchingAtABreakpoint) {
     for (const auto& [field, value] : stop.registers)
       EXPECT_EQ(s.wb.machine.state[field], value) << "run " << i + 1 << " field " << int(field);
     // The epilogue points the editor at the breakpoint's line.
-    const std::optional<SourceLine> line = s.wb.assembler.AddressToLine(stop.address);
+    const std::optional<SourceLine> line = s.wb.source.AddressToLine(stop.address);
     ASSERT_TRUE(line);
-    EXPECT_EQ(s.host.calls.back(), "ShowDisassemblyAt " + std::to_string(stop.address));
-    EXPECT_EQ(s.host.calls[s.host.calls.size() - 2],
-              "OpenSource " + s.source.string() + ":" + std::to_string(line->line) + " mark 14");
+    EXPECT_EQ(s.host.calls.back(), "ShowAddress " + std::to_string(stop.address));
+    EXPECT_EQ(s.host.calls[s.host.calls.size() - 2], "ShowSourceLine " + s.source.string() + ":" +
+                                                         std::to_string(line->line) +
+                                                         " program counter");
   }
 }
 

@@ -12,15 +12,14 @@ namespace edumac8 {
 namespace {
 
 using test::DefaultMachine;
-using test::FakeProgramMap;
 using test::RecordingHost;
 
 struct ControlFixture : ::testing::Test {
   DefaultMachine d;
   RecordingHost host;
   BoxOperations box;
-  FakeProgramMap program;
-  ExecutionControl control{d.m, host, box, program};
+  SourceDocument source = test::AssembledSource();
+  ExecutionControl control{d.m, host, box, source};
   int Steps() const { return d.m.history.Count() - 1; }
 };
 
@@ -30,7 +29,7 @@ TEST_F(ControlFixture, StepExecutesOneInstruction) {
   EXPECT_EQ(Steps(), 1) << "the fetch word at micro-address 0 ends the first step";
   control.Step();
   EXPECT_EQ(Steps(), 4) << "ADD A,R? is RRD->W, add, fetch";
-  EXPECT_TRUE(control.Stepped);
+  EXPECT_TRUE(source.Stepped());
 }
 
 TEST_F(ControlFixture, StepStopsAfterFourMicroStepsWithoutAFetch) {
@@ -46,7 +45,7 @@ TEST_F(ControlFixture, HistoryKeepsTheLast256Records) {
   std::vector<MachineState> after;               // after[k] = state after micro-step k
   after.push_back(d.m.state);
   for (int k = 1; k <= 300; ++k) {
-    control.DoMicroStep();
+    control.Stepper().DoMicroStep();
     after.push_back(d.m.state);
   }
   ASSERT_EQ(d.m.history.Count(), 256);
@@ -55,45 +54,57 @@ TEST_F(ControlFixture, HistoryKeepsTheLast256Records) {
 }
 
 TEST_F(ControlFixture, GotoPcPointsTheViewsAtTheSourceLine) {
-  control.SourcePath = "/tmp/P.ASM";
-  program.lines = {{0x04, SourceLine{1, 7}}};
-  control.GotoPC(0x04, kProgramCounterMark);
-  EXPECT_EQ(host.calls,
-            (std::vector<std::string>{"UpdateButtons", "ShowDisassemblyAt 4",
-                                      "OpenSource /tmp/P.ASM:7 mark 14", "ShowDisassemblyAt 4"}));
+  source = test::AssembledSource(true, test::CodeAtLines({{7, 0x04}}));
+  source.SetPath("/tmp/P.ASM");
+  control.GotoPC(0x04, SourceMark::ProgramCounter);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"CommandsChanged", "ShowAddress 4",
+                                                  "ShowSourceLine /tmp/P.ASM:7 program counter",
+                                                  "ShowAddress 4"}));
 }
 
 TEST_F(ControlFixture, GotoPcWithoutALineShowsTheAddressTwiceUnlessZero) {
-  control.GotoPC(0x09, kProgramCounterMark);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"UpdateButtons", "ShowDisassemblyAt 9",
-                                                  "ShowDisassemblyAt 9"}));
+  control.GotoPC(0x09, SourceMark::ProgramCounter);
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"CommandsChanged", "ShowAddress 9", "ShowAddress 9"}));
   host.calls.clear();
-  control.GotoPC(0, kProgramCounterMark);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"UpdateButtons", "ShowDisassemblyAt 0"}));
+  control.GotoPC(0, SourceMark::ProgramCounter);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"CommandsChanged", "ShowAddress 0"}));
 }
 
-TEST_F(ControlFixture, TraceRefreshesTheViewsInOrder) {
+TEST_F(ControlFixture, TraceShowsTheStepInOrder) {
   control.Trace();
-  EXPECT_EQ(host.calls,
-            (std::vector<std::string>{"DecodeTransfer", "RepaintMemory", "RefreshMicroViews",
-                                      "BuildLAChannels", "RefreshDiagram", "UpdateButtons",
-                                      "ShowDisassemblyAt 0"}));
-  EXPECT_TRUE(control.AnimationEnabled);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"StepAhead", "MemoryChanged", "StepShown",
+                                                  "CommandsChanged", "ShowAddress 0"}));
+}
+
+TEST_F(ControlFixture, StepShowsEachMicroStepAndTheMemoryWithTheLast) {
+  d.Load({0x10, 0xE0});  // ADD A,R0; NOP
+  control.Step();        // the first fetch
+  host.calls.clear();
+  control.Step();  // RRD->W, add, fetch
+  EXPECT_EQ(host.calls, (std::vector<std::string>{
+                            "StepAhead", "StepShown", "CommandsChanged", "ShowAddress 0",  //
+                            "StepAhead", "StepShown", "CommandsChanged", "ShowAddress 0",  //
+                            "StepAhead", "MemoryChanged", "StepShown", "CommandsChanged",  //
+                            "ShowAddress 1", "ShowAddress 1"}));
 }
 
 TEST_F(ControlFixture, CheckDebugWithoutSourceNeitherAsksNorAssembles) {
-  program.ok = false;
-  control.SourceModified = true;
-  control.Stepped = true;
+  source = test::AssembledSource(false);
+  source.MarkModified();
+  source.MarkStepped();
   EXPECT_TRUE(control.CheckDebug());
   EXPECT_EQ(host.asked, 0);
   EXPECT_EQ(host.makes, 0);
 }
 
 TEST_F(ControlFixture, CheckDebugAssemblesAnEditWithoutAskingWhenNotStepped) {
-  control.SourcePath = "/tmp/P.ASM";
-  control.SourceModified = true;
-  host.onMake = [&] { control.SourceModified = false; };
+  source.SetPath("/tmp/P.ASM");
+  source.MarkModified();
+  host.onMake = [&] {
+    source.AssemblyStarted();
+    source.Assembled(true, {});
+  };
   EXPECT_TRUE(control.CheckDebug());
   EXPECT_EQ(host.asked, 0);
   EXPECT_EQ(host.makes, 1);
@@ -110,23 +121,27 @@ TEST_F(ControlFixture, CheckDebugAnswers) {
                         Case{Answer::Cancel, 0, false, true}}) {
     RecordingHost h;
     h.answer = c.answer;
-    ExecutionControl ec(d.m, h, box, program);
-    ec.SourcePath = "/tmp/P.ASM";
-    ec.SourceModified = true;
-    ec.Stepped = true;
-    h.onMake = [&] { ec.SourceModified = false; };
+    SourceDocument s = test::AssembledSource();
+    ExecutionControl ec(d.m, h, box, s);
+    s.SetPath("/tmp/P.ASM");
+    s.MarkModified();
+    s.MarkStepped();
+    h.onMake = [&] {
+      s.AssemblyStarted();
+      s.Assembled(true, {});
+    };
     EXPECT_EQ(ec.CheckDebug(), c.allowed);
     EXPECT_EQ(h.asked, 1);
     EXPECT_EQ(h.makes, c.makes);
-    EXPECT_EQ(ec.SourceModified, c.stillModified);
+    EXPECT_EQ(s.Modified(), c.stillModified);
   }
 }
 
 TEST_F(ControlFixture, NeverAssembledSourceAssemblesWithoutAsking) {
-  program.ok = false;
-  control.SourcePath = "/tmp/P.ASM";
-  control.Stepped = true;
-  control.SourceModified = true;
+  source = test::AssembledSource(false);
+  source.SetPath("/tmp/P.ASM");
+  source.MarkStepped();
+  source.MarkModified();
   EXPECT_FALSE(control.CheckDebug()) << "the fake assembly still fails";
   EXPECT_EQ(host.asked, 0);
   EXPECT_EQ(host.makes, 1);
@@ -137,20 +152,19 @@ TEST_F(ControlFixture, InterruptWhileStoppedReachesRecordAndNextStep) {
   control.Interrupt();
   EXPECT_TRUE(d.m.history.Newest().state[Field::STATUS] & status::IREQ);
   EXPECT_TRUE(d.m.CurrentRecord.state[Field::STATUS] & status::IREQ);
-  control.DoMicroStep();
+  control.Stepper().DoMicroStep();
   EXPECT_EQ(d[Field::uPC], 0xB8);
 }
 
 TEST_F(ControlFixture, ResetStartsTheHistoryAgain) {
-  for (int i = 0; i < 300; ++i) control.DoMicroStep();
+  for (int i = 0; i < 300; ++i) control.Stepper().DoMicroStep();
   EXPECT_EQ(d.m.MicroStepsSinceReset(), 300u) << "also the steps the history has dropped";
   control.Reset();
   EXPECT_EQ(d.m.history.Count(), 1);
   EXPECT_EQ(d.m.MicroStepsSinceReset(), 0u);
   EXPECT_EQ(d.m.InstrAddr, 0u);
-  EXPECT_EQ(host.calls.front(), "ClearDisassemblyCache");
-  // The memory page shows EM after a reset without waiting for a step.
-  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "RepaintMemory"), host.calls.end());
+  EXPECT_EQ(host.calls.front(), "MachineReset");
+  EXPECT_TRUE(source.Stepped());
 }
 
 // Every record of the history must be one engine step from the record before it.
@@ -171,8 +185,7 @@ bool WaitBetweenSteps(ExecutionControl& control, Condition done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
     {
-      std::lock_guard outer(control.OuterLock);
-      std::lock_guard inner(control.InnerLock);
+      RunGuard guard(control);
       if (done()) return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -187,12 +200,12 @@ TEST_F(ControlFixture, PauseEndsARunWithEveryStepRecorded) {
   ASSERT_TRUE(WaitBetweenSteps(control, [&] { return d.m.history.Count() == 256; }));
   ASSERT_TRUE(WaitBetweenSteps(control, [&] { return d[Field::A] > 0x80; })) << "still running";
   control.Pause();
-  host.WaitRunLoopEnded();
+  host.WaitRunEnded();
   EXPECT_FALSE(control.Running());
   control.FinishRun();
   EXPECT_EQ(d.m.CurrentRecord, d.m.history.Newest()) << "the step in progress was recorded";
   ExpectConsistentHistory(d.m);
-  EXPECT_EQ(host.calls.back(), "ShowDisassemblyAt " + std::to_string(d.m.InstrAddr));
+  EXPECT_EQ(host.calls.back(), "ShowAddress " + std::to_string(d.m.InstrAddr));
 }
 
 TEST_F(ControlFixture, RunEpilogueRefreshesTheViewsInOrder) {
@@ -200,16 +213,14 @@ TEST_F(ControlFixture, RunEpilogueRefreshesTheViewsInOrder) {
   control.Run();
   ASSERT_TRUE(WaitBetweenSteps(control, [&] { return d.m.history.Count() > 10; }));
   control.Pause();
-  host.WaitRunLoopEnded();
+  host.WaitRunEnded();
   host.calls.clear();
   control.FinishRun();
-  ASSERT_GE(host.calls.size(), 8u);
-  // The diagram follows the analyser; the buttons, then GotoPC as after every step.
-  EXPECT_EQ(std::vector<std::string>(host.calls.begin(), host.calls.begin() + 8),
-            (std::vector<std::string>{"RepaintMemory", "RefreshMicroViews", "BuildLAChannels",
-                                      "DecodeTransfer", "RefreshDiagram", "UpdateButtons",
-                                      "UpdateButtons",
-                                      "ShowDisassemblyAt " + std::to_string(d.m.InstrAddr)}));
+  // The step as the views show it after a command, the transfer the next step makes, then
+  // GotoPC as after every step; a row selected for it may animate the diagram again.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"MemoryChanged", "StepShown animate", "StepAhead",
+                                                  "CommandsChanged",
+                                                  "ShowAddress " + std::to_string(d.m.InstrAddr)}));
 }
 
 TEST_F(ControlFixture, InterruptDuringARunIsNotLost) {
@@ -221,15 +232,16 @@ TEST_F(ControlFixture, InterruptDuringARunIsNotLost) {
     return d.m.CurrentRecord.state[Field::STATUS] & status::IACK;
   })) << "the request was lost";
   control.Pause();
-  host.WaitRunLoopEnded();
+  host.WaitRunEnded();
   control.FinishRun();
   EXPECT_TRUE(d[Field::STATUS] & status::IACK) << "the request was taken";
   EXPECT_EQ(d[Field::ST] & 0xFE, 0x00) << "the interrupted loop's address was saved";
 }
 
-// A box that reports a fixed state reply.
+// A box set for the whole-machine experiment that reports a fixed state reply.
 class ScriptedBox : public BoxOperations {
  public:
+  ScriptedBox() { SetSimulation(false); }
   MachineState reply;
   int pulses = 0;
   void BoxReadState(MachineState& s) override {
@@ -242,9 +254,8 @@ TEST(BoxMode, DerivedFieldsOfTheStateReply) {
   Machine m;
   RecordingHost host;
   ScriptedBox box;
-  FakeProgramMap program;
-  ExecutionControl control(m, host, box, program);
-  control.Simulation = false;
+  SourceDocument source;
+  ExecutionControl control(m, host, box, source);
   box.reply[Field::PC] = 0x10;
   box.reply[Field::MAR] = 0x20;
   const std::uint32_t w = test::Word({Signal::PCOE, Signal::MAROE});
@@ -254,7 +265,7 @@ TEST(BoxMode, DerivedFieldsOfTheStateReply) {
   box.reply[Field::STATUS] = status::IACK;
   box.reply[Field::BoxStatus] = 0x01;
   box.IntRequest = true;
-  control.DoMicroStep();
+  control.Stepper().DoMicroStep();
   EXPECT_EQ(m.state[Field::ABUS], 0x20) << "MAR wins when both drive the address bus";
   EXPECT_EQ(m.state[Field::IBUS], 0xB8) << "the first step with IACK is the entry";
   EXPECT_EQ(m.state[Field::STATUS] & (status::ICOE | status::PCInc | status::ELPC), status::PCInc);
@@ -263,7 +274,7 @@ TEST(BoxMode, DerivedFieldsOfTheStateReply) {
   EXPECT_EQ(box.pulses, 1);
   EXPECT_FALSE(box.IntRequest);
   EXPECT_EQ(m.history.Newest().state, m.state);
-  control.DoMicroStep();
+  control.Stepper().DoMicroStep();
   EXPECT_NE(m.state[Field::STATUS] & status::ICOE, 0) << "IACK still set is no new entry";
 }
 

@@ -30,7 +30,7 @@ class QueuedHost : public test::RecordingHost {
     Post(kShowStep);
     return true;
   }
-  void RunLoopEnded() override { Post(kEnded); }
+  void RunEnded() override { Post(kEnded); }
 
   // The next report; kEnded after ten seconds without one, with a failure.
   Event Next() {
@@ -61,8 +61,19 @@ struct RunFixture : ::testing::Test {
   test::DefaultMachine d;
   QueuedHost host;
   BoxOperations box;
-  test::FakeProgramMap program;
-  ExecutionControl control{d.m, host, box, program};
+  SourceDocument source;
+  ExecutionControl control{d.m, host, box, source};
+
+  // Until the run has made `steps` micro-steps, read as another thread may read them; false
+  // after ten seconds.
+  bool RunReaches(std::uint64_t steps) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    while (d.m.MicroStepsSinceReset() < steps) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
 
   // Plays the user-interface thread until the run has ended: `beforeShow` sees each step
   // the worker reports before it is shown. Returns the number of steps shown.
@@ -86,8 +97,8 @@ std::vector<TraceRecord> TraceReplay(std::initializer_list<std::uint8_t> program
   replay.Load(program);
   Host quiet;
   BoxOperations box;
-  test::FakeProgramMap map;
-  ExecutionControl control(replay.m, quiet, box, map);
+  SourceDocument source;
+  ExecutionControl control(replay.m, quiet, box, source);
   for (std::uint64_t i = 0; i < steps; ++i) control.Trace();
   std::vector<TraceRecord> records;
   for (int i = 0; i < replay.m.history.Count(); ++i) records.push_back(replay.m.history[i]);
@@ -102,7 +113,7 @@ void ExpectSameHistory(const TraceHistory& a, const std::vector<TraceRecord>& b)
 TEST_F(RunFixture, AFullSpeedRunWithoutBreakpointsLeavesTheHistoryOfTraceCommands) {
   d.Load(kLoop);
   control.Run();
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(RunReaches(1000));
   control.Pause();
   EXPECT_EQ(Drive(), 0) << "nothing is shown step by step at full speed";
   EXPECT_EQ(control.StoppedAtBreakpoint(), std::nullopt);
@@ -113,7 +124,7 @@ TEST_F(RunFixture, AFullSpeedRunWithoutBreakpointsLeavesTheHistoryOfTraceCommand
 TEST_F(RunFixture, ABreakpointSetDuringARunStopsIt) {
   d.Load(kLoop);
   control.Run();
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(RunReaches(1000));
   ASSERT_TRUE(control.Running());
   BreakpointSet set;
   set.set(0x04);
@@ -131,7 +142,7 @@ TEST_F(RunFixture, ASlowRunShowsEveryMicroStepAsAStepCommandDoes) {
   control.SetRunSpeed(20);
   const Clock::time_point start = Clock::now();
   control.Run();
-  EXPECT_EQ(host.calls, std::vector<std::string>({"UpdateButtons", "DecodeTransfer"}));
+  EXPECT_EQ(host.calls, std::vector<std::string>({"CommandsChanged", "StepAhead"}));
   host.calls.clear();
   std::vector<std::vector<std::string>> shown;
   Drive([&](int) {
@@ -143,12 +154,17 @@ TEST_F(RunFixture, ASlowRunShowsEveryMicroStepAsAStepCommandDoes) {
   // Fetch 00; MOV A,#1 in two steps, the second fetching 02; ADD A,#1 in three, fetching 04.
   EXPECT_EQ(control.RunMicroSteps(), 6u);
   ASSERT_EQ(shown.size(), 5u) << "each step before the breakpoint's; the epilogue shows that";
-  const std::vector<std::string> stepViews = {
-      "RepaintMemory", "RefreshMicroViews",   "BuildLAChannels", "RefreshDiagram",
-      "UpdateButtons", "ShowDisassemblyAt 0", "DecodeTransfer"};
+  const std::vector<std::string> stepViews = {"MemoryChanged", "StepShown", "CommandsChanged",
+                                              "ShowAddress 0", "StepAhead"};
   EXPECT_EQ(shown[1], stepViews) << "the first step's views, then the next transfer";
-  EXPECT_EQ(host.calls.back(), "ShowDisassemblyAt 4") << "the epilogue";
-  EXPECT_TRUE(control.AnimationEnabled);
+  // The epilogue: after the run a row selected for it may animate the diagram again.
+  // No line map: an address other than 0 is shown twice.
+  const std::vector<std::string> epilogue = {"MemoryChanged", "StepShown animate",
+                                             "StepAhead",     "CommandsChanged",
+                                             "ShowAddress 4", "ShowAddress 4"};
+  ASSERT_GE(host.calls.size(), epilogue.size());
+  EXPECT_EQ(std::vector<std::string>(host.calls.end() - epilogue.size(), host.calls.end()),
+            epilogue);
   // Three instructions begun at 20 a second: the third begins 100 ms after the first.
   EXPECT_GE(seconds, 0.1);
   ExpectSameHistory(d.m.history, TraceReplay(kLoop, 6));

@@ -1,4 +1,5 @@
-// Assembles source texts written to a temporary directory with the default instruction set.
+// Assembles source texts written to a temporary directory with the default instruction set;
+// `source` keeps the outcome and the line map as the workbench's assemble command does.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/machine/machine.h"
 #include "core/platform/file_io.h"
 #include "core/platform/text_codec.h"
+#include "core/workbench/source_document.h"
 
 namespace edumac8::test {
 
@@ -19,6 +21,7 @@ struct AssemblyFixture {
   Machine m;
   BoxOperations box;
   Assembler assembler{isa, m.uM, m.EM, box};
+  SourceDocument source;
 
   AssemblyFixture() {
     // A fresh directory each time: one left behind by a killed run must not be reused.
@@ -34,7 +37,10 @@ struct AssemblyFixture {
   // Writes the UTF-8 text as a GB2312 file and assembles it.
   bool Assemble(const std::string& utf8Source, const std::string& name = "T.ASM") {
     std::ofstream(PathOf(name), std::ios::binary) << Utf8ToGb2312(utf8Source);
-    return assembler.AssembleSource(PathOf(name));
+    source.AssemblyStarted();
+    const bool ok = assembler.AssembleSource(PathOf(name));
+    source.Assembled(ok, assembler.Lines());
+    return ok;
   }
   std::string Listing(const std::string& name = "T.LST") const {
     return Gb2312ToUtf8(ReadWholeFile(PathOf(name)).value_or(""));

@@ -1,13 +1,16 @@
-// A Host that records the hooks it receives and answers the reassembly question as told.
+// A Host that records the events it receives and answers the reassembly question as told, and
+// a source document with a line map written by hand.
 #pragma once
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/machine/host.h"
+#include "core/workbench/source_document.h"
 
 namespace edumac8::test {
 
@@ -19,20 +22,20 @@ class RecordingHost : public Host {
   int makes = 0;
   std::function<void()> onMake;
 
-  void DecodeTransfer() override { calls.push_back("DecodeTransfer"); }
-  void RefreshDiagram() override { calls.push_back("RefreshDiagram"); }
-  void RefreshMicroViews() override { calls.push_back("RefreshMicroViews"); }
-  void BuildLAChannels() override { calls.push_back("BuildLAChannels"); }
-  void ResetLAView() override { calls.push_back("ResetLAView"); }
-  void RepaintMemory() override { calls.push_back("RepaintMemory"); }
-  void ShowDisassemblyAt(std::uint32_t a) override {
-    calls.push_back("ShowDisassemblyAt " + std::to_string(a));
+  void StepAhead() override { calls.push_back("StepAhead"); }
+  void StepShown(bool animate) override {
+    calls.push_back(animate ? "StepShown animate" : "StepShown");
   }
-  void ClearDisassemblyCache() override { calls.push_back("ClearDisassemblyCache"); }
-  void UpdateButtons() override { calls.push_back("UpdateButtons"); }
-  void OpenSource(const std::string& path, int line, int mark, int) override {
-    calls.push_back("OpenSource " + path + ":" + std::to_string(line) + " mark " +
-                    std::to_string(mark));
+  void MemoryChanged() override { calls.push_back("MemoryChanged"); }
+  void MachineReset() override { calls.push_back("MachineReset"); }
+  void InterruptRaised() override { calls.push_back("InterruptRaised"); }
+  void CommandsChanged() override { calls.push_back("CommandsChanged"); }
+  void ShowAddress(std::uint32_t a) override {
+    calls.push_back("ShowAddress " + std::to_string(a));
+  }
+  void ShowSourceLine(const std::string& path, int line, SourceMark mark) override {
+    calls.push_back("ShowSourceLine " + path + ":" + std::to_string(line) +
+                    (mark == SourceMark::ProgramCounter ? " program counter" : " error"));
   }
   Answer AskReassemble() override {
     ++asked;
@@ -42,15 +45,22 @@ class RecordingHost : public Host {
     ++makes;
     if (onMake) onMake();
   }
-  void RunLoopEnded() override {
+  void RunEnded() override {
     std::lock_guard lock(mutex_);
     ended_ = true;
     cv_.notify_all();
   }
-  void WaitRunLoopEnded() {
+  void WaitRunEnded() {
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return ended_; });
     ended_ = false;
+  }
+  // False when the run has not ended within `seconds`.
+  bool WaitRunEnded(int seconds) {
+    std::unique_lock lock(mutex_);
+    if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [&] { return ended_; })) return false;
+    ended_ = false;
+    return true;
   }
 
  private:
@@ -59,17 +69,22 @@ class RecordingHost : public Host {
   bool ended_ = false;
 };
 
-// A program map standing in for the assembler.
-class FakeProgramMap : public ProgramMap {
- public:
-  bool ok = true;
-  std::vector<std::pair<std::uint32_t, SourceLine>> lines;
-  bool AssembledOK() const override { return ok; }
-  std::optional<SourceLine> AddressToLine(std::uint32_t address) const override {
-    for (const auto& [a, l] : lines)
-      if (a == address) return l;
-    return std::nullopt;
+// The line map of a main source whose lines 1 … last hold code at the given addresses only.
+inline LineMap CodeAtLines(const std::map<int, std::int32_t>& addressOfLine) {
+  LineMap map;
+  const int last = addressOfLine.empty() ? 0 : addressOfLine.rbegin()->first;
+  for (int line = 1; line <= last; ++line) {
+    const auto code = addressOfLine.find(line);
+    map.Add(code == addressOfLine.end() ? -1 : code->second, 1);
   }
-};
+  return map;
+}
+
+// A source document as after an assembly with this outcome and line map.
+inline SourceDocument AssembledSource(bool ok = true, const LineMap& lines = {}) {
+  SourceDocument source;
+  source.Assembled(ok, lines);
+  return source;
+}
 
 }  // namespace edumac8::test

@@ -236,7 +236,7 @@ class GhdlCosimulation : public testing::Test {
     std::vector<MachineState> expected{m.CurrentRecord.state};
     for (int k = 1; k <= kClocks; ++k) {
       const std::uint32_t word = WordOf(m.CurrentRecord.state);
-      wb.control.DoMicroStep();
+      wb.control.Stepper().DoMicroStep();
       const auto difference = KnownDifference(word, m.CurrentRecord.state);
       ASSERT_EQ(difference, std::nullopt)
           << "the program reaches a known difference of the generated VHDL in step " << k
@@ -273,7 +273,7 @@ class GhdlCosimulation : public testing::Test {
     QuietHost host;
     Workbench wb(host);
     wb.machine.EM.fill(0);
-    wb.control.SourcePath = source;
+    wb.source.SetPath(source);
     ASSERT_TRUE(wb.Make()) << wb.assembler.ErrorText();
     Cosimulate(wb);
   }

@@ -144,16 +144,16 @@ std::vector<StepRecord> RunProgram(const ExperimentDrawing& drawing,
     throw std::runtime_error("cannot prepare the program " + drawing.program);
   Host host;
   Workbench wb(host);
-  wb.control.SourcePath = source;
+  wb.source.SetPath(source);
   if (!wb.Make()) throw std::runtime_error(wb.assembler.ErrorText());
-  for (int i = 0; i < drawing.warmUp; ++i) wb.control.DoMicroStep();
+  for (int i = 0; i < drawing.warmUp; ++i) wb.control.Stepper().DoMicroStep();
   std::vector<StepRecord> steps;
   const auto irqDue = [&](int k) {
     return std::find(drawing.irqAfter.begin(), drawing.irqAfter.end(), k) != drawing.irqAfter.end();
   };
   if (irqDue(0)) wb.control.Interrupt();
   for (int k = 1; k <= drawing.steps; ++k) {
-    steps.push_back(Step(wb.machine, [&] { wb.control.DoMicroStep(); }));
+    steps.push_back(Step(wb.machine, [&] { wb.control.Stepper().DoMicroStep(); }));
     if (irqDue(k)) wb.control.Interrupt();
   }
   return steps;

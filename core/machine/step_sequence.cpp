@@ -1,0 +1,36 @@
+#include "core/machine/step_sequence.h"
+
+#include <algorithm>
+
+namespace edumac8 {
+
+StepSequence::StepSequence(MicroStepper& stepper, StopRules rules)
+    : stepper_(stepper), rules_(std::move(rules)) {
+  // Sorted, so that each step costs one comparison however many requests were given.
+  std::sort(rules_.interruptsAfter.begin(), rules_.interruptsAfter.end());
+  RaiseDueInterrupts();
+}
+
+void StepSequence::RaiseDueInterrupts() {
+  bool due = false;
+  for (; nextInterrupt_ < rules_.interruptsAfter.size() &&
+         rules_.interruptsAfter[nextInterrupt_] == steps_;
+       ++nextInterrupt_)
+    due = true;
+  if (due) stepper_.RaiseInterrupt(false);
+}
+
+std::optional<StopReason> StepSequence::Step() {
+  stepper_.StepLeavingLiveBehind();
+  ++steps_;
+  if (stepper_.LinkFailed()) return StopReason::LinkFailed;
+  if (nextInterrupt_ < rules_.interruptsAfter.size()) RaiseDueInterrupts();
+  const Machine& m = stepper_.machine();
+  if (rules_.stopAtFetch && m.InstrFetched) return StopReason::Fetched;
+  if (rules_.breakpoints && StopsAtBreakpoint(m, *rules_.breakpoints))
+    return StopReason::Breakpoint;
+  if (steps_ >= rules_.maxSteps) return StopReason::StepLimit;
+  return std::nullopt;
+}
+
+}  // namespace edumac8
