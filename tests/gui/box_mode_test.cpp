@@ -85,7 +85,10 @@ class BoxModeTest : public QObject {
   void runsStopAtBreakpointsAndGoSlowlyOnTheBox() {
     PluggedWorkbench bench;
     QVERIFY(bench.Connected());
-    auto& [linkDir, sources, log, form, box] = bench;
+    // Named references, not a structured binding: the lambda below captures `form`.
+    QTemporaryDir& sources = bench.sources;
+    DialogLog& log = bench.log;
+    TMANForm& form = bench.form;
     ExecutionControl& control = form.workbench().control;
 
     log.paths.push_back(WriteSource(sources, "COUNT.ASM",

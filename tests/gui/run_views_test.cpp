@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
@@ -149,12 +150,12 @@ class RunViewsTest : public QObject {
     form_->RunBtnClick();
     // The run stops at once; its epilogue waits in the event queue while the breakpoint goes
     // and Run is pressed again: the epilogue runs first, then a run that does not stop.
-    while (wb().control.Running()) QThread::msleep(1);
+    while (wb().control.Running()) QThread::yieldCurrentThread();
     src().ToggleBreakpoint(next);
     form_->RunBtnClick();
     QCOMPARE(src().ProgramCounterLine(), next);
     QVERIFY(wb().control.Running());
-    QTest::qWait(100);  // the late epilogue call must leave the new run alone
+    QCoreApplication::sendPostedEvents();  // the late epilogue call must leave the new run alone
     QVERIFY(wb().control.Running());
     QVERIFY(runRefresh()->isActive());
     form_->PauseBtnClick();
@@ -240,7 +241,8 @@ class RunViewsTest : public QObject {
     src().GotoLine(1, 1);
     form_->pgLeft()->setCurrentWidget(form_->DataF());
     QTRY_VERIFY(form_->DataF()->ShownMemory()[0] == 0x7C);  // the page's copy follows the run
-    QTest::qWait(200);
+    const QSignalSpy refreshes(runRefresh(), &QTimer::timeout);
+    QTRY_VERIFY(refreshes.count() >= 4);
     QCOMPARE(form_->pgLeft()->currentWidget(), static_cast<QWidget*>(form_->DataF()));
     QVERIFY(src().ProgramCounterLine() > 1);
     int line = 0, index = 0;

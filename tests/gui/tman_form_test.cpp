@@ -410,7 +410,7 @@ class TMANFormTest : public QObject {
     form_->RefreshBtnClick();  // waits for the step in progress, then lets the run go on
     QVERIFY(wb().control.Running());
 
-    QTest::qWait(50);  // long enough for far more than 256 micro-steps
+    QTRY_VERIFY(wb().machine.MicroStepsSinceReset() > 256);  // read as another thread may
     form_->PauseBtnClick();
     QTRY_VERIFY(!wb().control.Running());
     QTRY_VERIFY(form_->Action("StepBtn")->isEnabled());

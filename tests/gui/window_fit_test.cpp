@@ -48,7 +48,8 @@ class WindowFitTest : public QObject {
     InitialiseApplication(*qApp);
     form_ = ShowWorkbench(log_);
     form_->pgBottom()->setCurrentWidget(form_->uMF());
-    QTest::qWait(50);  // the areas are shared once the first layout is done
+    // The areas are shared by a call queued once the window has been shown.
+    QCoreApplication::sendPostedEvents();
   }
   void cleanupTestCase() { form_.reset(); }
 

@@ -172,7 +172,7 @@ class WindowTruthTest : public QObject {
 
     Press(*form_, Qt::Key_F9, Qt::ControlModifier);
     QCOMPARE(status.RunText(), QString("运行中"));
-    QTest::qWait(20);
+    QTRY_VERIFY(wb().machine.MicroStepsSinceReset() > 256);  // read as another thread may
     form_->PauseBtnClick();
     QTRY_COMPARE(status.RunText(), QString("停止"));
     QVERIFY(status.StepText().mid(4).toULongLong() > 256);  // more than the history holds
