@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link_test_support.h"
+#include "support/run_wait.h"
 
 namespace edumac8 {
 namespace {
@@ -60,7 +61,9 @@ TEST(BoxLink, WithoutBoxStaysInSimulationAndRunsStillRun) {
   // The link's failure mark stays set between attempts; it must not stop a simulated run.
   EXPECT_FALSE(rig.link.LinkFailed());
   rig.wb.control.Run();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(test::WaitBetweenSteps(rig.wb.control, [&] {
+    return rig.wb.machine.MicroStepsSinceReset() > 1000;
+  })) << "the run went on";
   rig.wb.control.Pause();
   ASSERT_TRUE(rig.host.WaitRunEnded(std::chrono::seconds(5)));
   rig.wb.control.FinishRun();
@@ -164,9 +167,14 @@ TEST(BoxLink, RunOnTheBoxTakesTheInterruptAndReadsMemoryBack) {
   rig.link.BoxDownload(rig.wb.machine.uM, rig.wb.machine.EM);
   rig.wb.control.Run();
   rig.link.Tick();  // no heartbeat while the worker uses the port
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well past MOV F1,A
+  Machine& m = rig.wb.machine;
+  // Well past MOV F1,A, which the first pass reaches within 50 micro-steps.
+  ASSERT_TRUE(
+      test::WaitBetweenSteps(rig.wb.control, [&] { return m.MicroStepsSinceReset() > 100; }));
   rig.wb.control.Interrupt();  // owed to the worker, which pulses after its next state read
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitBetweenSteps(rig.wb.control, [&] {
+    return m.history.Newest().state[Field::STATUS] & status::IACK;
+  })) << "the box entered the routine";
   rig.wb.control.Pause();
   ASSERT_TRUE(rig.host.WaitRunEnded(std::chrono::seconds(5)));
   rig.wb.control.FinishRun();

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "support/machine_fixture.h"
 #include "support/recording_host.h"
+#include "support/run_wait.h"
 
 namespace edumac8 {
 namespace {
 
 using test::DefaultMachine;
 using test::RecordingHost;
+using test::WaitBetweenSteps;
 
 struct ControlFixture : ::testing::Test {
   DefaultMachine d;
@@ -176,21 +175,6 @@ void ExpectConsistentHistory(const Machine& m) {
     replay.MicroStep();
     ASSERT_EQ(replay.CurrentRecord, m.history[i]) << "record " << i;
   }
-}
-
-// Waits, for at most ten seconds, until `done` holds of the machine, looking only between two
-// steps of the worker (with both locks held), as the windows do.
-template <class Condition>
-bool WaitBetweenSteps(ExecutionControl& control, Condition done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    {
-      RunGuard guard(control);
-      if (done()) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
 }
 
 TEST_F(ControlFixture, PauseEndsARunWithEveryStepRecorded) {

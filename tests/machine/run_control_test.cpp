@@ -11,6 +11,7 @@
 #include "core/machine/execution_control.h"
 #include "support/machine_fixture.h"
 #include "support/recording_host.h"
+#include "support/run_wait.h"
 
 namespace edumac8 {
 namespace {
@@ -64,15 +65,9 @@ struct RunFixture : ::testing::Test {
   SourceDocument source;
   ExecutionControl control{d.m, host, box, source};
 
-  // Until the run has made `steps` micro-steps, read as another thread may read them; false
-  // after ten seconds.
+  // Until the run has made `steps` micro-steps; false after ten seconds.
   bool RunReaches(std::uint64_t steps) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-    while (d.m.MicroStepsSinceReset() < steps) {
-      if (Clock::now() > deadline) return false;
-      std::this_thread::yield();
-    }
-    return true;
+    return test::WaitBetweenSteps(control, [&] { return d.m.MicroStepsSinceReset() >= steps; });
   }
 
   // Plays the user-interface thread until the run has ended: `beforeShow` sees each step
