@@ -45,7 +45,8 @@ void FillHistory(edumac8::Workbench& wb) {
 void Repaint(benchmark::State& state, int level, bool expandAll) {
   edumac8::TMANForm form;
   FillHistory(form.workbench());
-  edumac8::TLAForm la(form.workbench(), form);
+  edumac8::TLAForm la(form.workbench(),
+                      [&form]() -> edumac8::UserDialogs& { return form.Dialogs(); });
   la.resize(1920, 1080);
   la.show();
   la.View().ApplyZoomLevel(level);

@@ -10,15 +10,11 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "core/platform/paths.h"
 #include "gui/la/zoom_icons.h"
 #include "gui/ui/code_font.h"
 #include "gui/ui/file_names.h"
-#include "gui/ui/tman_form.h"
-#include "gui/views/micro_program_window.h"
-#include "gui/views/trace_window.h"
 
 namespace edumac8 {
 namespace {
@@ -32,8 +28,8 @@ const char* const kVcdFilter = "VCD files (*.VCD)|*.VCD";
 
 }  // namespace
 
-TLAForm::TLAForm(Workbench& workbench, TMANForm& form, QWidget* parent)
-    : QWidget(parent), workbench_(workbench), form_(form) {
+TLAForm::TLAForm(Workbench& workbench, DialogsSource dialogs, QWidget* parent)
+    : QWidget(parent), workbench_(workbench), dialogs_(std::move(dialogs)) {
   setObjectName("TLAForm");
   setWindowTitle("逻辑分析");
   setFont(CodeFont());
@@ -240,28 +236,15 @@ void TLAForm::mouseReleaseEvent(QMouseEvent* /*event*/) {
   } else if (ended != LAView::Drag::None) {
     Redraw();
   }
-  ShowCursorRecord();
+  ChooseCursorRecord();
 }
 
-void TLAForm::ShowCursorRecord() {
-  TuTRCF* trace = form_.uTRCF();
-  TuMF* micro = form_.uMF();
+void TLAForm::ChooseCursorRecord() {
   // The worker steps the machine during a run; this waits for the step in progress.
   RunGuard guard(workbench_.control);
-  Machine& m = workbench_.machine;
-  const std::optional<int> record =
-      RecordAtCursor(view_.CursorSample, samples_.LASampleCount(), m.history.Count());
-  if (!record || !trace || !micro) return;
-  trace->SelectGridRow(*record + 1);
-  m.RestoreFrom(m.history[*record]);
-  const std::uint8_t upc = m.state[Field::uPC];
-  // Grid row u + 1 shows micro-address u: its bit boxes then edit that word.
-  micro->SelectGridRow(upc + 1);
-  micro->ShowMicroWord(upc);
-  m.LoadMicroWord(m.uM[upc]);
-  trace->ShowTraceWord();
-  trace->update();
-  micro->update();
+  const std::optional<int> record = RecordAtCursor(view_.CursorSample, samples_.LASampleCount(),
+                                                   workbench_.machine.history.Count());
+  if (record) emit recordChosen(*record);
 }
 
 void TLAForm::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
@@ -299,11 +282,11 @@ void TLAForm::ExportVcd(VcdForm form) {
   const QString proposed =
       QString::fromStdString(source.empty() ? "EDUMAC8.VCD" : DerivedPath(source, ".VCD"));
   const QString title = form == VcdForm::Bits ? "导出 VCD 文件(逐位)" : "导出 VCD 文件";
-  QString path = form_.Dialogs().SaveFileName(this, title, kVcdFilter, proposed);
+  QString path = dialogs_().SaveFileName(this, title, kVcdFilter, proposed);
   if (path.isEmpty()) return;
   if (Extension(path.toStdString()).empty()) path += ".VCD";
   if (const auto error = WriteVcdFile(path.toStdString(), samples_, form))
-    form_.Dialogs().Error(this, ErrorMessage(*error));
+    dialogs_().Error(this, ErrorMessage(*error));
 }
 
 }  // namespace edumac8

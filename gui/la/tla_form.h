@@ -1,7 +1,8 @@
 // TLAForm, the logic analyser "逻辑分析": the samples of the trace history as a timing diagram,
 // one row per channel, a bus with its values or eight bit lines. The user zooms, scrolls,
 // drags the cursor "Cur", widens the name column and expands rows; every mouse release makes
-// the record under the cursor the one that the trace and micro-program windows show.
+// the record under the cursor the one that the trace and micro-program windows show
+// (recordChosen).
 //
 // The samples, the rows' cells and the view's state live in the core (la/); this window draws
 // them in paintEvent and forwards the mouse. A capture only asks for a repaint, so several
@@ -18,14 +19,13 @@
 #include "core/la/la_view.h"
 #include "core/la/vcd_writer.h"
 #include "core/workbench/workbench.h"
+#include "gui/ui/user_dialogs.h"
 
 class QMenu;
 class QScrollBar;
 class QToolButton;
 
 namespace edumac8 {
-
-class TMANForm;
 
 class TLAForm : public QWidget {
   Q_OBJECT
@@ -34,7 +34,7 @@ class TLAForm : public QWidget {
   static constexpr int kToolBarWidth = 81;
   static constexpr int kToolBarHeight = 28;
 
-  TLAForm(Workbench& workbench, TMANForm& form, QWidget* parent = nullptr);
+  TLAForm(Workbench& workbench, DialogsSource dialogs, QWidget* parent = nullptr);
 
   // The capture after a step, a run, a reset or an assembly and at start-up: samples from the
   // history, the cursor on the newest sample with the view following it, a repaint. While a
@@ -69,6 +69,11 @@ class TLAForm : public QWidget {
 
   QSize sizeHint() const override { return {600, 400}; }
 
+ signals:
+  // The user put the cursor on this history record: the trace and micro-program windows show
+  // it. Emitted under the run guard.
+  void recordChosen(int record);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -86,7 +91,7 @@ class TLAForm : public QWidget {
   // The drawing bitmap is out of date: it is redrawn at the next paint.
   void Redraw();
   // The record under the cursor becomes the one the trace and micro-program windows show.
-  void ShowCursorRecord();
+  void ChooseCursorRecord();
   void UpdateMenu();
 
   // Drawing, into the bitmaps (tla_form_paint.cpp).
@@ -98,7 +103,7 @@ class TLAForm : public QWidget {
   void DrawName(QPainter& p, int baseLine, const QColor& colour, const QString& text);
 
   Workbench& workbench_;
-  TMANForm& form_;
+  DialogsSource dialogs_;
   LAChannelTable channels_ = InitLAChannels();
   LASamples samples_;
   LAView view_;

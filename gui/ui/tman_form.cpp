@@ -224,13 +224,16 @@ void TMANForm::FormCreate() {
 
   cpu_ = new TCPUForm(workbench_);
   DockPage(pgLeft_, cpu_);
-  source_ = new TSRCForm(workbench_, *this, TSRCForm::Kind::Docked);
+  source_ = new TSRCForm(workbench_, OwnDialogs(), TSRCForm::Kind::Docked);
+  AdoptEditor(source_);
+  connect(source_, &TSRCForm::breakpointsChanged, cpu_, [this] { cpu_->viewport()->update(); });
   source_->NewText("NONAME1");
   source_->setWindowTitle("*.ASM");
   DockPage(pgLeft_, source_);
   memory_ = new TDataF(workbench_);
   DockPage(pgLeft_, memory_);
-  la_ = new TLAForm(workbench_, *this);
+  la_ = new TLAForm(workbench_, OwnDialogs());
+  connect(la_, &TLAForm::recordChosen, this, &TMANForm::ShowTraceRecord);
   DockPage(pgHost_, la_);
   pgHost_->setCurrentIndex(0);
   pgLeft_->setCurrentWidget(source_);
@@ -293,6 +296,33 @@ void TMANForm::showEvent(QShowEvent* event) {
   }
   // Once the resize has laid the window out at its first size.
   QTimer::singleShot(0, this, &TMANForm::ShareAreas);
+}
+
+DialogsSource TMANForm::OwnDialogs() {
+  return [this]() -> UserDialogs& { return *dialogs_; };
+}
+
+void TMANForm::AdoptEditor(TSRCForm* editor) {
+  editor->SetSaveCommands(
+      {[this] { return SaveSource(); }, [this, editor] { return SaveOverOwnFile(*editor); }});
+  editor->SetWindowShortcuts(ShortcutActions());
+  connect(editor, &TSRCForm::commandStateChanged, this, &TMANForm::UpdateButtons);
+  connect(editor, &TSRCForm::runToLineRequested, this, &TMANForm::RunToLine);
+}
+
+void TMANForm::ShowTraceRecord(int record) {
+  RunGuard guard(workbench_.control);
+  Machine& m = workbench_.machine;
+  trace_->SelectGridRow(record + 1);
+  m.RestoreFrom(m.history[record]);
+  const std::uint8_t upc = m.state[Field::uPC];
+  // Grid row u + 1 shows micro-address u: its bit boxes then edit that word.
+  micro_->SelectGridRow(upc + 1);
+  micro_->ShowMicroWord(upc);
+  m.LoadMicroWord(m.uM[upc]);
+  trace_->ShowTraceWord();
+  trace_->update();
+  micro_->update();
 }
 
 void TMANForm::DockPage(QTabWidget* area, QWidget* page) {

@@ -151,8 +151,6 @@ class TMANForm : public QMainWindow {
   QTimer* Timer1() const { return timer1_; }
   StatusLine* Status() const { return status_; }
   QAction* Action(const char* name) const;  // a toolbar button or menu item by its name
-  // The menu items with a shortcut: floating source windows take the same keys.
-  QList<QAction*> ShortcutActions() const;
   // The further source windows (files other than .ASM) in pgHost.
   QList<TSRCForm*> FurtherSources() const;
   // The clipboard holds text (followed through its change signal: asking the clipboard
@@ -173,6 +171,15 @@ class TMANForm : public QMainWindow {
   QAction* AddMenuItem(QMenu* menu, const char* name, int message, const char* shortcut,
                        void (TMANForm::*handler)(), char mnemonic = 0);
   void DockPage(QTabWidget* area, QWidget* page);
+  // The dialogs as the child windows ask for them: tests may replace them.
+  DialogsSource OwnDialogs();
+  // A source editor of this window: its save, the keys its floating copies take along, and
+  // what it reports.
+  void AdoptEditor(TSRCForm* editor);
+  // The menu items with a shortcut: floating source windows take the same keys.
+  QList<QAction*> ShortcutActions() const;
+  // A record the logic analyser's cursor chose: the trace and micro-program windows show it.
+  void ShowTraceRecord(int record);
   void File1Popup();
   void Edit1Popup();
   void Assemble1Popup();

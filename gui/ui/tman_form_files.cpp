@@ -85,7 +85,8 @@ void TMANForm::OpenFile(const QString& path) {
     return;
   }
   if (!assembly) {
-    auto* further = new TSRCForm(workbench_, *this, TSRCForm::Kind::Further);
+    auto* further = new TSRCForm(workbench_, OwnDialogs(), TSRCForm::Kind::Further);
+    AdoptEditor(further);
     further->ShowFile(path, *file);
     further->setAttribute(Qt::WA_DeleteOnClose);
     further->setWindowTitle(FileNameOnly(path));

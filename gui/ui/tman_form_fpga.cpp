@@ -7,8 +7,7 @@
 namespace edumac8 {
 
 void TMANForm::CreateBoardWindow() {
-  fpga_ = new TStrucFPGAF(
-      workbench_, [this]() -> UserDialogs& { return *dialogs_; }, this);
+  fpga_ = new TStrucFPGAF(workbench_, OwnDialogs(), this);
   fpga_->hide();
 }
 

@@ -23,7 +23,6 @@
 #include "gui/ui/code_font.h"
 #include "gui/ui/file_names.h"
 #include "gui/ui/find_replace_dialog.h"
-#include "gui/ui/tman_form.h"
 #include "gui/ui/user_dialogs.h"
 
 namespace edumac8 {
@@ -157,8 +156,8 @@ QString WithCrLf(const QString& text) {
 
 }  // namespace
 
-TSRCForm::TSRCForm(Workbench& workbench, TMANForm& main, Kind kind, QWidget* parent)
-    : QWidget(parent), workbench_(workbench), main_(main), kind_(kind) {
+TSRCForm::TSRCForm(Workbench& workbench, DialogsSource dialogs, Kind kind, QWidget* parent)
+    : QWidget(parent), workbench_(workbench), dialogs_(std::move(dialogs)), kind_(kind) {
   setObjectName("TSRCForm");
   memo_ = new QsciScintilla(this);
   memo_->setObjectName("Memo1");
@@ -247,7 +246,7 @@ TSRCForm::TSRCForm(Workbench& workbench, TMANForm& main, Kind kind, QWidget* par
   connect(memo_, &QsciScintilla::textChanged, this, &TSRCForm::Memo1Change);
   connect(memo_, &QsciScintilla::cursorPositionChanged, this, &TSRCForm::Memo1ShowStatus);
   connect(memo_, &QsciScintilla::modificationChanged, this, &TSRCForm::Memo1ShowStatus);
-  connect(memo_, &QsciScintilla::selectionChanged, this, [this] { main_.UpdateButtons(); });
+  connect(memo_, &QsciScintilla::selectionChanged, this, &TSRCForm::commandStateChanged);
   connect(memo_, &QsciScintilla::marginClicked, this,
           [this](int margin, int line, Qt::KeyboardModifiers) { MarginClicked(margin, line + 1); });
   connect(memo_, &QsciScintilla::linesChanged, this, &TSRCForm::FitLineNumbers);
@@ -422,8 +421,8 @@ bool TSRCForm::HasBreakpoint(int line) const {
 }
 
 void TSRCForm::ToggleBreakpoint(int line) {
-  if (kind_ == Kind::FloatingCopy && sharesDockedMarks_ && main_.SRCForm()) {
-    main_.SRCForm()->ToggleBreakpoint(line);
+  if (kind_ == Kind::FloatingCopy && docked_) {
+    docked_->ToggleBreakpoint(line);
     emit OnFixBreak(line, HasBreakpoint(line) ? 0 : -1);
     return;
   }
@@ -510,7 +509,7 @@ void TSRCForm::Memo1ShowStatus() {
                                                                ? QsciScintilla::CARETSTYLE_BLOCK
                                                                : QsciScintilla::CARETSTYLE_LINE);
   show(panel4_, overwrite ? "Overwrite" : "Insert");
-  main_.UpdateButtons();
+  emit commandStateChanged();
 }
 
 void TSRCForm::Memo1Change() {
@@ -544,12 +543,23 @@ void TSRCForm::Replace1Click() { FindDialog().Open(true); }
 void TSRCForm::FindNext1Click() { FindDialog().FindNext(); }
 
 TSRCForm* TSRCForm::Open1Click() {
-  auto* copy = new TSRCForm(workbench_, main_, Kind::FloatingCopy, &main_);
+  // A copy belongs to the main window, beside the editor it was made from.
+  QWidget* owner = kind_ == Kind::FloatingCopy ? parentWidget() : window();
+  auto* copy = new TSRCForm(workbench_, dialogs_, Kind::FloatingCopy, owner);
   copy->setWindowFlag(Qt::Window);
   copy->setAttribute(Qt::WA_DeleteOnClose);
-  copy->addActions(main_.ShortcutActions());
+  copy->SetWindowShortcuts(shortcuts_);
+  copy->addActions(shortcuts_);
+  copy->SetSaveCommands({save_.source, {}});  // a copy saves its text where the user says
   copy->CopyTextFrom(*this);
-  if (SharesDockedMarks() && main_.SRCForm()) copy->ShareDockedMarks(*main_.SRCForm());
+  // What the copy asks for reaches the main window through the editor it reports to.
+  TSRCForm* reportsTo = this;
+  if (SharesDockedMarks()) {
+    reportsTo = kind_ == Kind::Docked ? this : docked_.data();
+    copy->ShareDockedMarks(*reportsTo);
+  }
+  connect(copy, &TSRCForm::commandStateChanged, reportsTo, &TSRCForm::commandStateChanged);
+  connect(copy, &TSRCForm::runToLineRequested, reportsTo, &TSRCForm::runToLineRequested);
   copy->HighlightFor(fileName_);
   copy->setWindowTitle(windowTitle() + ':' + QString::number(copyCounter_++));
   copy->resize(640, 480);
@@ -557,16 +567,18 @@ TSRCForm* TSRCForm::Open1Click() {
   return copy;
 }
 
-void TSRCForm::Save1Click() { main_.SaveFile1Click(); }
+void TSRCForm::Save1Click() {
+  if (save_.source) save_.source();
+}
 
 // A copy has no file of its own: saving it asks where, so its text is never lost.
 bool TSRCForm::SaveCopyAs() {
-  const QString path = main_.Dialogs().SaveFileName(
+  const QString path = dialogs_().SaveFileName(
       this, QString::fromStdString(MessageText(msg::kSaveFile)) + ' ' + windowTitle(), ".ASM|*.ASM",
       fileName_);
   if (path.isEmpty()) return false;
   if (SaveToFile(path)) return true;
-  main_.Dialogs().Error(this, ErrorMessage({ErrorKind::Write, PathBytes(path)}));
+  dialogs_().Error(this, ErrorMessage({ErrorKind::Write, PathBytes(path)}));
   return false;
 }
 
@@ -574,7 +586,7 @@ bool TSRCForm::QuerySave() {
   if (!Modified()) return true;
   QString question = QString::fromStdString(MessageText(msg::kSaveModifiedQuestion));
   question.replace("%s", windowTitle());
-  switch (main_.Dialogs().Question(this, question)) {
+  switch (dialogs_().Question(this, question)) {
     case Answer::Cancel:
       return false;
     case Answer::No:
@@ -584,9 +596,9 @@ bool TSRCForm::QuerySave() {
   }
   switch (kind_) {
     case Kind::Docked:
-      return main_.SaveSource();
+      return save_.source && save_.source();
     case Kind::Further:
-      return main_.SaveOverOwnFile(*this);
+      return save_.ownFile && save_.ownFile();
     case Kind::FloatingCopy:
       return SaveCopyAs();
   }

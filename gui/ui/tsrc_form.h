@@ -7,6 +7,8 @@
 // lines in this interface are 1-based as the assembler counts them.
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "core/platform/text_codec.h"
 #include "core/workbench/workbench.h"
 #include "gui/ui/disk_watch.h"
+#include "gui/ui/user_dialogs.h"
 
 class QLabel;
 class QMenu;
@@ -27,7 +30,6 @@ namespace edumac8 {
 
 class AsmLexer;
 class FindReplaceDialog;
-class TMANForm;
 
 class TSRCForm : public QWidget {
   Q_OBJECT
@@ -48,8 +50,20 @@ class TSRCForm : public QWidget {
     kProgramCounterLine = 26,  // the line's background
   };
 
-  TSRCForm(Workbench& workbench, TMANForm& main, Kind kind, QWidget* parent = nullptr);
+  TSRCForm(Workbench& workbench, DialogsSource dialogs, Kind kind, QWidget* parent = nullptr);
   ~TSRCForm() override;
+
+  // How the main window saves, each false when it failed or was cancelled: `source` is its
+  // Save (F2) of the docked source, which the popup's Save and the docked editor's close query
+  // run and which also keeps the source's path; `ownFile` writes a further window's text over
+  // its own file, after settling a change another program made to it (its close query).
+  struct SaveCommands {
+    std::function<bool()> source;
+    std::function<bool()> ownFile;
+  };
+  void SetSaveCommands(SaveCommands save) { save_ = std::move(save); }
+  // The main window's keys, which the editor's floating copies take along.
+  void SetWindowShortcuts(const QList<QAction*>& shortcuts) { shortcuts_ = shortcuts; }
 
   QsciScintilla* Memo1() const { return memo_; }
   Kind WindowKind() const { return kind_; }
@@ -92,8 +106,8 @@ class TSRCForm : public QWidget {
   // of the last assembly) and the floating copies' marks. After every toggle and assembly.
   void PublishBreakpoints();
   // A floating copy of the docked editor shows its marks and changes them.
-  void ShareDockedMarks(const TSRCForm& docked);
-  bool SharesDockedMarks() const { return kind_ == Kind::Docked || sharesDockedMarks_; }
+  void ShareDockedMarks(TSRCForm& docked);
+  bool SharesDockedMarks() const { return kind_ == Kind::Docked || docked_; }
   void ShowBreakpointLines(const std::vector<int>& lines);
   void ToggleBookmark(int line);
   int BookmarkAt(int line) const;  // -1 when none
@@ -142,6 +156,12 @@ class TSRCForm : public QWidget {
   bool FormCloseQuery();
 
  signals:
+  // The selection or the caret moved: the main window's commands may change their state.
+  void commandStateChanged();
+  // Run to the code of this line (1-based) of the main source.
+  void runToLineRequested(int line);
+  // The docked editor's breakpoints changed: the disassembly shows them.
+  void breakpointsChanged();
   // After a margin click: mode 0 when a mark was set, -1 when removed; mark 10 when bookmark
   // 0 moved because all ten were in use. Nothing is connected by the workbench.
   void OnFixBreak(int line, int mode);
@@ -162,8 +182,13 @@ class TSRCForm : public QWidget {
   bool SaveCopyAs();
 
   Workbench& workbench_;
-  TMANForm& main_;
+  DialogsSource dialogs_;
   Kind kind_;
+  SaveCommands save_;
+  QList<QAction*> shortcuts_;
+  // A floating copy: the docked editor whose marks it shares. The docked editor: those copies.
+  QPointer<TSRCForm> docked_;
+  QList<QPointer<TSRCForm>> copies_;
   QsciScintilla* memo_ = nullptr;
   AsmLexer* lexer_ = nullptr;
   QStatusBar* status_ = nullptr;
@@ -176,7 +201,6 @@ class TSRCForm : public QWidget {
   QString fileName_;
   DiskWatch disk_;
   int copyCounter_ = 1;
-  bool sharesDockedMarks_ = false;
   int programCounterHandle_ = -1;
   bool loading_ = false;
   // What RefreshLineGlyphs last showed, so a step does not redo the whole margin.

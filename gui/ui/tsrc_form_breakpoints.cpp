@@ -3,8 +3,6 @@
 // shows them, and floating copies show and change the same marks.
 #include <Qsci/qsciscintilla.h>
 
-#include "gui/ui/tcpu_form.h"
-#include "gui/ui/tman_form.h"
 #include "gui/ui/tsrc_form.h"
 
 namespace edumac8 {
@@ -12,14 +10,6 @@ namespace {
 
 constexpr int kBreakpointMarkers = 1 << TSRCForm::kBreakpoint | 1 << TSRCForm::kBreakpointStepped |
                                    1 << TSRCForm::kBreakpointOnCode;
-
-QList<TSRCForm*> FloatingCopies(TMANForm& main) {
-  QList<TSRCForm*> copies;
-  for (TSRCForm* editor : main.findChildren<TSRCForm*>(QString(), Qt::FindDirectChildrenOnly))
-    if (editor->WindowKind() == TSRCForm::Kind::FloatingCopy && editor->SharesDockedMarks())
-      copies << editor;
-  return copies;
-}
 
 }  // namespace
 
@@ -31,8 +21,9 @@ std::vector<int> TSRCForm::BreakpointLines() const {
   return lines;
 }
 
-void TSRCForm::ShareDockedMarks(const TSRCForm& docked) {
-  sharesDockedMarks_ = true;
+void TSRCForm::ShareDockedMarks(TSRCForm& docked) {
+  docked_ = &docked;
+  docked.copies_ << this;
   ShowBreakpointLines(docked.BreakpointLines());
 }
 
@@ -48,15 +39,16 @@ void TSRCForm::PublishBreakpoints() {
   if (kind_ != Kind::Docked) return;
   const std::vector<int> lines = BreakpointLines();
   workbench_.control.SetBreakpointLines(lines);
-  for (TSRCForm* copy : FloatingCopies(main_)) copy->ShowBreakpointLines(lines);
-  if (main_.CPUForm()) main_.CPUForm()->viewport()->update();
+  copies_.removeAll(nullptr);  // closed copies
+  for (TSRCForm* copy : copies_) copy->ShowBreakpointLines(lines);
+  emit breakpointsChanged();
 }
 
 void TSRCForm::RunToCursor1Click() {
   if (!SharesDockedMarks()) return;  // another file has no line map
   int line = 0, index = 0;
   memo_->getCursorPosition(&line, &index);
-  main_.RunToLine(line + 1);
+  emit runToLineRequested(line + 1);
 }
 
 }  // namespace edumac8

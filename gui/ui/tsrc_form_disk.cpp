@@ -4,7 +4,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "gui/ui/file_names.h"
-#include "gui/ui/tman_form.h"
 #include "gui/ui/tsrc_form.h"
 #include "gui/ui/user_dialogs.h"
 
@@ -26,8 +25,7 @@ QString ChangedQuestion(const char* text, const QString& caption, bool modified)
 
 TSRCForm::DiskChoice TSRCForm::SettleDiskChange() {
   if (!disk_.Changed(PathBytes(fileName_))) return DiskChoice::Unchanged;
-  switch (main_.Dialogs().Question(this,
-                                   ChangedQuestion(kChangedConflict, windowTitle(), Modified()))) {
+  switch (dialogs_().Question(this, ChangedQuestion(kChangedConflict, windowTitle(), Modified()))) {
     case Answer::Yes:
       return Reload() ? DiskChoice::Reloaded : DiskChoice::Cancelled;
     case Answer::No:
@@ -40,7 +38,7 @@ TSRCForm::DiskChoice TSRCForm::SettleDiskChange() {
 
 void TSRCForm::OfferReload() {
   if (!disk_.TakeOffer(PathBytes(fileName_))) return;
-  if (main_.Dialogs().YesNo(this, ChangedQuestion(kChangedOffer, windowTitle(), Modified())) ==
+  if (dialogs_().YesNo(this, ChangedQuestion(kChangedOffer, windowTitle(), Modified())) ==
       Answer::Yes)
     Reload();
 }
@@ -48,7 +46,7 @@ void TSRCForm::OfferReload() {
 bool TSRCForm::Reload() {
   const TextFile file = ReadTextFile(fileName_);
   if (!file) {
-    main_.Dialogs().Error(this, ErrorMessage(file.error()));
+    dialogs_().Error(this, ErrorMessage(file.error()));
     return false;
   }
   ShowFile(fileName_, *file);

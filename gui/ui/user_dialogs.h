@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "core/machine/host.h"
 
@@ -40,6 +41,9 @@ class QtUserDialogs : public UserDialogs {
   void Error(QWidget* parent, const QString& text) override;
   void Information(QWidget* parent, const QString& text) override;
 };
+
+// How a window reaches the dialogs of the main window it belongs to, which tests may replace.
+using DialogsSource = std::function<UserDialogs&()>;
 
 // "Assemble files (*.ASM)|*.ASM|ABEL files (*.ABL)|*.ABL" as a Qt name filter list
 // ("Assemble files (*.ASM);;ABEL files (*.ABL)").
