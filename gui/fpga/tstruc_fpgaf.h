@@ -14,6 +14,7 @@
 #include "core/fpga/board_caption.h"
 #include "core/fpga/board_random.h"
 #include "core/workbench/workbench.h"
+#include "gui/ui/user_dialogs.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,19 +27,17 @@ class BoardArea;
 class BoardButton;
 class TFLEDSet;
 class TFSEG8Set;
-class UserDialogs;
 
 class TStrucFPGAF : public QWidget {
   Q_OBJECT
 
  public:
-  // The dialogs are asked for each time: the workbench may replace its dialog interface.
-  using DialogsSource = std::function<UserDialogs&()>;
   // Runs a settings dialog modally; tests answer it instead.
   using DialogRunner = std::function<int(QDialog&)>;
 
   static constexpr int kDeleteTool = 10;
 
+  // The dialogs are asked for each time: the workbench may replace its dialog interface.
   TStrucFPGAF(Workbench& workbench, DialogsSource dialogs, QWidget* parent = nullptr);
 
   BoardMode& Mode() { return workbench_.board; }
