@@ -205,7 +205,7 @@ void TMANForm::FormCreate() {
   struc_ = new TStruc(workbench_, guide);
   DockPage(pgHost_, flow_);
   DockPage(pgHost_, struc_);
-  connect(Action("sbDrawBus"), &QAction::toggled, flow_, &TFlow::SetShowWholeBus);
+  connect(commands_.wholeBus.button, &QAction::toggled, flow_, &TFlow::SetShowWholeBus);
 
   asmDef_ = new TFASMDef(workbench_);
   trace_ = new TuTRCF(workbench_);
@@ -337,11 +337,10 @@ void TMANForm::DockPage(QTabWidget* area, QWidget* page) {
   });
 }
 
-QAction* TMANForm::AddCommand(QToolBar* bar, const char* name, const QString& hint, int icon,
-                              void (TMANForm::*handler)()) {
+QAction* TMANForm::AddButton(QToolBar* bar, const char* name, const QString& hint, int icon,
+                             void (TMANForm::*handler)()) {
   QAction* action = bar->addAction(ToolbarIcon(static_cast<ToolIcon>(icon)), hint);
   action->setObjectName(name);
-  actions_.insert(QLatin1String(name), action);
   action->setToolTip(hint);
   if (handler) connect(action, &QAction::triggered, this, handler);
   if (QWidget* button = bar->widgetForAction(action)) {
@@ -358,45 +357,50 @@ void TMANForm::CreateToolbar() {
   addToolBar(Qt::TopToolBarArea, Panel1_);
   using I = ToolIcon;
   QToolBar* b = Panel1_;
-  AddCommand(b, "RefreshBtn", "刷新", int(I::Refresh), &TMANForm::RefreshBtnClick);
-  AddCommand(b, "OpenFileBtn", "打开文件", int(I::Open), &TMANForm::OpenFile1Click);
-  AddCommand(b, "SaveAllBtn", "保存文件", int(I::Save), &TMANForm::SaveAllFileClick);
-  AddCommand(b, "MakeBtn", "汇编", int(I::Make), &TMANForm::Make1Click);
+  WindowCommands& c = commands_;
+  c.refresh.button =
+      AddButton(b, "RefreshBtn", "刷新", int(I::Refresh), &TMANForm::RefreshBtnClick);
+  c.open.button = AddButton(b, "OpenFileBtn", "打开文件", int(I::Open), &TMANForm::OpenFile1Click);
+  c.saveAll.button =
+      AddButton(b, "SaveAllBtn", "保存文件", int(I::Save), &TMANForm::SaveAllFileClick);
+  c.make.button = AddButton(b, "MakeBtn", "汇编", int(I::Make), &TMANForm::Make1Click);
   b->addSeparator();
-  AddCommand(b, "CutBtn", "剪切", int(I::Cut), &TMANForm::CutBtnClick);
-  AddCommand(b, "CopyBtn", "复制", int(I::Copy), &TMANForm::CopyBtnClick);
-  AddCommand(b, "PasteBtn", "粘帖", int(I::Paste), &TMANForm::PasteBtnClick);
+  c.cut.button = AddButton(b, "CutBtn", "剪切", int(I::Cut), &TMANForm::CutBtnClick);
+  c.copy.button = AddButton(b, "CopyBtn", "复制", int(I::Copy), &TMANForm::CopyBtnClick);
+  c.paste.button = AddButton(b, "PasteBtn", "粘帖", int(I::Paste), &TMANForm::PasteBtnClick);
   b->addSeparator();
-  AddCommand(b, "ResetBtn", "复位", int(I::Reset), &TMANForm::ResetBtnClick);
-  AddCommand(b, "PauseBtn", "暂停", int(I::Pause), &TMANForm::PauseBtnClick);
-  AddCommand(b, "RunBtn", "运行", int(I::Run), &TMANForm::RunBtnClick);
-  AddCommand(b, "TraceBtn", "单微指令运行", int(I::Trace), &TMANForm::TraceBtnClick);
-  AddCommand(b, "StepBtn", "单指令运行", int(I::Step), &TMANForm::StepBtnClick);
+  c.reset.button = AddButton(b, "ResetBtn", "复位", int(I::Reset), &TMANForm::ResetBtnClick);
+  c.pause.button = AddButton(b, "PauseBtn", "暂停", int(I::Pause), &TMANForm::PauseBtnClick);
+  c.run.button = AddButton(b, "RunBtn", "运行", int(I::Run), &TMANForm::RunBtnClick);
+  c.trace.button =
+      AddButton(b, "TraceBtn", "单微指令运行", int(I::Trace), &TMANForm::TraceBtnClick);
+  c.step.button = AddButton(b, "StepBtn", "单指令运行", int(I::Step), &TMANForm::StepBtnClick);
   CreateRunSpeedBox(b);
   b->addSeparator();
-  AddCommand(b, "ABELBtn",
-             "生成组合逻辑控制器VHDL程序\n"
-             "EDUMAC8_U.VHD: EDUMAC8 微程序控制器\n"
-             "EDUMAC8_C.VHD: EDUMAC8 组合逻辑控制器\n"
-             "EDUMAC8.mem  : EDUMAC8 EM程序",
-             int(I::Vhdl), &TMANForm::ABELBtnClick);
-  AddCommand(b, "IntBtn", "中断输入", int(I::Interrupt), &TMANForm::IntBtnClick);
-  QAction* drawBus =
-      AddCommand(b, "sbDrawBus", " 显示全部数据总线\n/只显示数据总线流向", int(I::Buses), nullptr);
-  drawBus->setCheckable(true);
-  drawBus->setChecked(false);
-  QAction* animate = AddCommand(b, "sbAnimate", "动画显示流程", int(I::Animate), nullptr);
-  animate->setCheckable(true);
-  animate->setChecked(true);
-  animate->setVisible(false);
-  AddCommand(b, "sbFPGAOpen", "打开FPGA窗口", int(I::Fpga), &TMANForm::sbFPGAOpenClick);
+  c.vhdl.button = AddButton(b, "ABELBtn",
+                            "生成组合逻辑控制器VHDL程序\n"
+                            "EDUMAC8_U.VHD: EDUMAC8 微程序控制器\n"
+                            "EDUMAC8_C.VHD: EDUMAC8 组合逻辑控制器\n"
+                            "EDUMAC8.mem  : EDUMAC8 EM程序",
+                            int(I::Vhdl), &TMANForm::ABELBtnClick);
+  c.interrupt.button =
+      AddButton(b, "IntBtn", "中断输入", int(I::Interrupt), &TMANForm::IntBtnClick);
+  c.wholeBus.button =
+      AddButton(b, "sbDrawBus", " 显示全部数据总线\n/只显示数据总线流向", int(I::Buses), nullptr);
+  c.wholeBus.button->setCheckable(true);
+  c.wholeBus.button->setChecked(false);
+  c.animate.button = AddButton(b, "sbAnimate", "动画显示流程", int(I::Animate), nullptr);
+  c.animate.button->setCheckable(true);
+  c.animate.button->setChecked(true);
+  c.animate.button->setVisible(false);
+  c.boardWindow.button =
+      AddButton(b, "sbFPGAOpen", "打开FPGA窗口", int(I::Fpga), &TMANForm::sbFPGAOpenClick);
 }
 
 QAction* TMANForm::AddMenuItem(QMenu* menu, const char* name, int message, const char* shortcut,
                                void (TMANForm::*handler)(), char mnemonic) {
   QAction* action = menu->addAction(message > 0 ? WithMnemonic(Msg(message), mnemonic) : QString());
   action->setObjectName(name);
-  actions_.insert(QLatin1String(name), action);
   action->setData(message);
   action->setProperty("mnemonic", int(mnemonic));
   if (shortcut) {
@@ -411,80 +415,89 @@ QAction* TMANForm::AddMenuItem(QMenu* menu, const char* name, int message, const
 void TMANForm::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu1");
+  WindowCommands& c = commands_;
   File1_ = bar->addMenu("文件(&F)");
   File1_->setObjectName("File1");
-  AddMenuItem(File1_, "OpenFile1", msg::kOpenFileMenu, "F3", &TMANForm::OpenFile1Click);
-  AddMenuItem(File1_, "SaveFile1", msg::kSaveFileMenu, "F2", &TMANForm::SaveFile1Click);
-  AddMenuItem(File1_, "New1", msg::kNewFileMenu, nullptr, &TMANForm::New1Click);
-  AddMenuItem(File1_, "SaveFileas1", msg::kSaveAsMenu, nullptr, &TMANForm::SaveFileas1Click);
+  c.open.item =
+      AddMenuItem(File1_, "OpenFile1", msg::kOpenFileMenu, "F3", &TMANForm::OpenFile1Click);
+  c.save.item =
+      AddMenuItem(File1_, "SaveFile1", msg::kSaveFileMenu, "F2", &TMANForm::SaveFile1Click);
+  c.newSource.item = AddMenuItem(File1_, "New1", msg::kNewFileMenu, nullptr, &TMANForm::New1Click);
+  c.saveAs.item =
+      AddMenuItem(File1_, "SaveFileas1", msg::kSaveAsMenu, nullptr, &TMANForm::SaveFileas1Click);
   File1_->addSeparator();
-  AddMenuItem(File1_, "NewuM", 0, nullptr, &TMANForm::NewuMClick)
-      ->setText("新建指令系统/微程序(&W)");
-  AddMenuItem(File1_, "LoaduM", msg::kLoadInstructionSystemMenu, nullptr, &TMANForm::LoaduMClick,
-              'L');
-  AddMenuItem(File1_, "SaveuM", msg::kSaveInstructionSystemMenu, nullptr, &TMANForm::SaveuMClick,
-              'M');
-  AddMenuItem(File1_, "DefaultuM", 0, nullptr, &TMANForm::DefaultuMClick)
-      ->setText("恢复默认指令系统(&D)");
+  c.newSystem.item = AddMenuItem(File1_, "NewuM", 0, nullptr, &TMANForm::NewuMClick);
+  c.newSystem.item->setText("新建指令系统/微程序(&W)");
+  c.loadSystem.item = AddMenuItem(File1_, "LoaduM", msg::kLoadInstructionSystemMenu, nullptr,
+                                  &TMANForm::LoaduMClick, 'L');
+  c.saveSystem.item = AddMenuItem(File1_, "SaveuM", msg::kSaveInstructionSystemMenu, nullptr,
+                                  &TMANForm::SaveuMClick, 'M');
+  c.defaultSystem.item = AddMenuItem(File1_, "DefaultuM", 0, nullptr, &TMANForm::DefaultuMClick);
+  c.defaultSystem.item->setText("恢复默认指令系统(&D)");
   File1_->addSeparator();
-  AddMenuItem(File1_, "SaveINSTCSV", msg::kSaveInstructionSetCsv, nullptr,
-              &TMANForm::SaveINSTCSVClick, 'I');
-  AddMenuItem(File1_, "SaveuMCSV", msg::kSaveMicroProgramCsv, nullptr, &TMANForm::SaveuMCSVClick,
-              'C');
-  AddMenuItem(File1_, "SaveTraceCSV", msg::kSaveTraceCsv, nullptr, &TMANForm::SaveTraceCSVClick,
-              'T');
+  c.exportInstructions.item = AddMenuItem(File1_, "SaveINSTCSV", msg::kSaveInstructionSetCsv,
+                                          nullptr, &TMANForm::SaveINSTCSVClick, 'I');
+  c.exportMicroProgram.item = AddMenuItem(File1_, "SaveuMCSV", msg::kSaveMicroProgramCsv, nullptr,
+                                          &TMANForm::SaveuMCSVClick, 'C');
+  c.exportTrace.item = AddMenuItem(File1_, "SaveTraceCSV", msg::kSaveTraceCsv, nullptr,
+                                   &TMANForm::SaveTraceCSVClick, 'T');
   File1_->addSeparator();
-  connect(AddMenuItem(File1_, "Exit2", msg::kExitMenu, nullptr, nullptr), &QAction::triggered, this,
-          &QWidget::close);
+  c.exit.item = AddMenuItem(File1_, "Exit2", msg::kExitMenu, nullptr, nullptr);
+  connect(c.exit.item, &QAction::triggered, this, &QWidget::close);
   connect(File1_, &QMenu::aboutToShow, this, &TMANForm::File1Popup);
 
   Edit1_ = bar->addMenu("编辑(&E)");
   Edit1_->setObjectName("Edit1");
-  connect(AddMenuItem(Edit1_, "Undo1", msg::kUndoMenu, nullptr, nullptr), &QAction::triggered, this,
-          [this] { source_->Memo1()->undo(); });
-  connect(AddMenuItem(Edit1_, "Redo1", msg::kRedoMenu, nullptr, nullptr), &QAction::triggered, this,
-          [this] { source_->Memo1()->redo(); });
+  c.undo.item = AddMenuItem(Edit1_, "Undo1", msg::kUndoMenu, nullptr, nullptr);
+  connect(c.undo.item, &QAction::triggered, this, [this] { source_->Memo1()->undo(); });
+  c.redo.item = AddMenuItem(Edit1_, "Redo1", msg::kRedoMenu, nullptr, nullptr);
+  connect(c.redo.item, &QAction::triggered, this, [this] { source_->Memo1()->redo(); });
   Edit1_->addSeparator();
-  AddMenuItem(Edit1_, "Cut1", msg::kCutMenu, nullptr, &TMANForm::CutBtnClick);
-  AddMenuItem(Edit1_, "Copy1", msg::kCopyMenu, nullptr, &TMANForm::CopyBtnClick);
-  AddMenuItem(Edit1_, "Paste1", msg::kPasteMenu, nullptr, &TMANForm::PasteBtnClick);
+  c.cut.item = AddMenuItem(Edit1_, "Cut1", msg::kCutMenu, nullptr, &TMANForm::CutBtnClick);
+  c.copy.item = AddMenuItem(Edit1_, "Copy1", msg::kCopyMenu, nullptr, &TMANForm::CopyBtnClick);
+  c.paste.item = AddMenuItem(Edit1_, "Paste1", msg::kPasteMenu, nullptr, &TMANForm::PasteBtnClick);
   Edit1_->addSeparator();
-  connect(AddMenuItem(Edit1_, "Selectall1", msg::kSelectAllMenu, nullptr, nullptr),
-          &QAction::triggered, this, [this] { source_->Memo1()->selectAll(); });
+  c.selectAll.item = AddMenuItem(Edit1_, "Selectall1", msg::kSelectAllMenu, nullptr, nullptr);
+  connect(c.selectAll.item, &QAction::triggered, this, [this] { source_->Memo1()->selectAll(); });
   // The source editor's own search; its keys (Ctrl+F, Ctrl+H, Ctrl+L) belong to the editor,
   // so the items only name them.
   Edit1_->addSeparator();
-  connect(AddMenuItem(Edit1_, "Find1", 0, nullptr, nullptr), &QAction::triggered, this,
-          [this] { source_->Search1Click(); });
-  connect(AddMenuItem(Edit1_, "Replace1", 0, nullptr, nullptr), &QAction::triggered, this,
-          [this] { source_->Replace1Click(); });
-  connect(AddMenuItem(Edit1_, "FindNext1", 0, nullptr, nullptr), &QAction::triggered, this,
-          [this] { source_->FindNext1Click(); });
-  Action("Find1")->setText("查找(&F)...\tCtrl+F");
-  Action("Replace1")->setText("替换(&H)...\tCtrl+H");
-  Action("FindNext1")->setText("查找下一个(&N)\tCtrl+L");
+  c.find.item = AddMenuItem(Edit1_, "Find1", 0, nullptr, nullptr);
+  c.find.item->setText("查找(&F)...\tCtrl+F");
+  connect(c.find.item, &QAction::triggered, this, [this] { source_->Search1Click(); });
+  c.replace.item = AddMenuItem(Edit1_, "Replace1", 0, nullptr, nullptr);
+  c.replace.item->setText("替换(&H)...\tCtrl+H");
+  connect(c.replace.item, &QAction::triggered, this, [this] { source_->Replace1Click(); });
+  c.findNext.item = AddMenuItem(Edit1_, "FindNext1", 0, nullptr, nullptr);
+  c.findNext.item->setText("查找下一个(&N)\tCtrl+L");
+  connect(c.findNext.item, &QAction::triggered, this, [this] { source_->FindNext1Click(); });
   connect(Edit1_, &QMenu::aboutToShow, this, &TMANForm::Edit1Popup);
 
   Assemble1_ = bar->addMenu("汇编(&A)");
   Assemble1_->setObjectName("Assemble1");
-  AddMenuItem(Assemble1_, "Make1", msg::kAssembleMenu, "F9", &TMANForm::Make1Click);
+  c.make.item = AddMenuItem(Assemble1_, "Make1", msg::kAssembleMenu, "F9", &TMANForm::Make1Click);
   connect(Assemble1_, &QMenu::aboutToShow, this, &TMANForm::Assemble1Popup);
 
   Run1_ = bar->addMenu("运行(&R)");
   Run1_->setObjectName("Run1");
-  AddMenuItem(Run1_, "Run2", msg::kRunMenu, "Ctrl+F9", &TMANForm::RunBtnClick);
-  AddMenuItem(Run1_, "Traceinto1", msg::kStepMicroInstructionMenu, "F7", &TMANForm::TraceBtnClick);
-  AddMenuItem(Run1_, "StepOver1", msg::kStepInstructionMenu, "F8", &TMANForm::StepBtnClick);
-  AddMenuItem(Run1_, "Pause1", msg::kPauseMenu, nullptr, &TMANForm::PauseBtnClick);
-  AddMenuItem(Run1_, "Reset1", msg::kResetMenu, "Ctrl+F2", &TMANForm::ResetBtnClick);
-  AddMenuItem(Run1_, "Interrupt1", 0, nullptr, &TMANForm::IntBtnClick)->setText("中断输入(&I)");
+  c.run.item = AddMenuItem(Run1_, "Run2", msg::kRunMenu, "Ctrl+F9", &TMANForm::RunBtnClick);
+  c.trace.item = AddMenuItem(Run1_, "Traceinto1", msg::kStepMicroInstructionMenu, "F7",
+                             &TMANForm::TraceBtnClick);
+  c.step.item =
+      AddMenuItem(Run1_, "StepOver1", msg::kStepInstructionMenu, "F8", &TMANForm::StepBtnClick);
+  c.pause.item = AddMenuItem(Run1_, "Pause1", msg::kPauseMenu, nullptr, &TMANForm::PauseBtnClick);
+  c.reset.item = AddMenuItem(Run1_, "Reset1", msg::kResetMenu, "Ctrl+F2", &TMANForm::ResetBtnClick);
+  c.interrupt.item = AddMenuItem(Run1_, "Interrupt1", 0, nullptr, &TMANForm::IntBtnClick);
+  c.interrupt.item->setText("中断输入(&I)");
   CreateRunMenuAdditions(Run1_);
   connect(Run1_, &QMenu::aboutToShow, this, &TMANForm::Run1Popup);
 
   Help1_ = bar->addMenu("帮助(&H)");
   Help1_->setObjectName("Help1");
-  AddMenuItem(Help1_, "Manual1", 0, nullptr, &TMANForm::Manual1Click)->setText("使用手册(&M)");
-  AddMenuItem(Help1_, "Graph1", 0, nullptr, &TMANForm::Graph1Click)->setText("图示帮助(&G)");
+  c.manual.item = AddMenuItem(Help1_, "Manual1", 0, nullptr, &TMANForm::Manual1Click);
+  c.manual.item->setText("使用手册(&M)");
+  c.graphicHelp.item = AddMenuItem(Help1_, "Graph1", 0, nullptr, &TMANForm::Graph1Click);
+  c.graphicHelp.item->setText("图示帮助(&G)");
 }
 
 // Menu captions come from the message table each time a menu opens.
@@ -495,65 +508,65 @@ void TMANForm::SetCaptions() {
         action->setText(WithMnemonic(Msg(message), char(action->property("mnemonic").toInt())));
 }
 
-QAction* TMANForm::Action(const char* name) const { return actions_.value(QLatin1String(name)); }
+QAction* TMANForm::Action(const char* name) const {
+  return findChild<QAction*>(QLatin1String(name));
+}
 
 QList<QAction*> TMANForm::ShortcutActions() const {
   QList<QAction*> keyed;
-  for (QAction* action : actions_)
-    if (!action->shortcut().isEmpty()) keyed << action;
+  for (QMenu* menu : {File1_, Edit1_, Assemble1_, Run1_, Help1_})
+    for (QAction* action : menu->actions())
+      if (!action->shortcut().isEmpty()) keyed << action;
   return keyed;
 }
 
 void TMANForm::File1Popup() {
   SetCaptions();
   // The run worker executes uM: neither a load nor a new system may replace it meanwhile.
-  for (const char* name : {"LoaduM", "NewuM", "DefaultuM"})
-    Action(name)->setEnabled(!workbench_.control.Running());
-  Action("SaveFile1")->setEnabled(true);
-  Action("SaveFileas1")->setEnabled(!source_->Empty());
+  const bool running = workbench_.control.Running();
+  for (const Command* c : {&commands_.loadSystem, &commands_.newSystem, &commands_.defaultSystem})
+    c->SetEnabled(!running);
+  commands_.save.SetEnabled(true);
+  commands_.saveAs.SetEnabled(!source_->Empty());
 }
 
 void TMANForm::Edit1Popup() {
   SetCaptions();
   QsciScintilla* memo = source_->Memo1();
-  Action("Undo1")->setEnabled(memo->isUndoAvailable());
-  Action("Redo1")->setEnabled(memo->isRedoAvailable());
-  Action("Selectall1")->setEnabled(!source_->Empty());
-  Action("Cut1")->setEnabled(memo->hasSelectedText());
-  Action("Copy1")->setEnabled(memo->hasSelectedText());
-  Action("Paste1")->setEnabled(clipboardHasText_);
+  commands_.undo.SetEnabled(memo->isUndoAvailable());
+  commands_.redo.SetEnabled(memo->isRedoAvailable());
+  commands_.selectAll.SetEnabled(!source_->Empty());
+  EnableCommands();
 }
 
 void TMANForm::Assemble1Popup() {
   SetCaptions();
-  Action("Make1")->setEnabled(!workbench_.control.Running());
+  EnableCommands();
 }
 
 void TMANForm::Run1Popup() {
   SetCaptions();
+  EnableCommands();
+}
+
+void TMANForm::EnableCommands() {
   const bool running = workbench_.control.Running();
-  for (const char* name : {"Run2", "Traceinto1", "StepOver1", "Reset1", "RunToCursor1"})
-    Action(name)->setEnabled(!running);
-  Action("Pause1")->setEnabled(running);
+  commands_.saveAll.SetEnabled(true);
+  commands_.make.SetEnabled(!running);
+  for (const Command* c : {&commands_.reset, &commands_.trace, &commands_.step, &commands_.run,
+                           &commands_.runToCursor})
+    c->SetEnabled(!running);
+  commands_.pause.SetEnabled(running);
+  const bool selection = source_->Memo1()->hasSelectedText();
+  commands_.cut.SetEnabled(selection);
+  commands_.copy.SetEnabled(selection);
+  commands_.paste.SetEnabled(clipboardHasText_);
 }
 
 void TMANForm::UpdateButtons() {
   if (!source_) return;
-  const bool running = workbench_.control.Running();
-  Action("SaveAllBtn")->setEnabled(true);
-  Action("MakeBtn")->setEnabled(!running);
-  for (const char* name : {"ResetBtn", "TraceBtn", "StepBtn", "RunBtn"})
-    Action(name)->setEnabled(!running);
-  Action("PauseBtn")->setEnabled(running);
-  const bool selection = source_->Memo1()->hasSelectedText();
-  Action("CutBtn")->setEnabled(selection);
-  Action("CopyBtn")->setEnabled(selection);
-  Action("PasteBtn")->setEnabled(clipboardHasText_);
   // The shortcuts follow the menus' enable rules even while the menus are closed.
-  Action("Make1")->setEnabled(!running);
-  for (const char* name : {"Run2", "Traceinto1", "StepOver1", "Reset1", "RunToCursor1"})
-    Action(name)->setEnabled(!running);
-  Action("Pause1")->setEnabled(running);
+  EnableCommands();
   ShowStatus();
 }
 

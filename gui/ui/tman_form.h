@@ -4,7 +4,6 @@
 // control. It owns the Workbench: the windows reach the machine only through it.
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "core/workbench/workbench.h"
 #include "gui/guide/experiment_windows.h"
 #include "gui/ui/user_dialogs.h"
+#include "gui/ui/window_commands.h"
 #include "gui/ui/window_host.h"
 
 class QAction;
@@ -150,7 +150,9 @@ class TMANForm : public QMainWindow {
   QTabWidget* pgBottom() const { return pgBottom_; }
   QTimer* Timer1() const { return timer1_; }
   StatusLine* Status() const { return status_; }
-  QAction* Action(const char* name) const;  // a toolbar button or menu item by its name
+  // A toolbar button or menu item by its object name.
+  QAction* Action(const char* name) const;
+  const WindowCommands& Commands() const { return commands_; }
   // The further source windows (files other than .ASM) in pgHost.
   QList<TSRCForm*> FurtherSources() const;
   // The clipboard holds text (followed through its change signal: asking the clipboard
@@ -165,11 +167,13 @@ class TMANForm : public QMainWindow {
   void FormCreate();
   void CreateToolbar();
   void CreateMenus();
-  QAction* AddCommand(QToolBar* bar, const char* name, const QString& hint, int icon,
-                      void (TMANForm::*handler)());
+  QAction* AddButton(QToolBar* bar, const char* name, const QString& hint, int icon,
+                     void (TMANForm::*handler)());
   // `mnemonic` underlines that letter of a caption that has none.
   QAction* AddMenuItem(QMenu* menu, const char* name, int message, const char* shortcut,
                        void (TMANForm::*handler)(), char mnemonic = 0);
+  // The enable rules of the commands that depend on a run, the editor and the clipboard.
+  void EnableCommands();
   void DockPage(QTabWidget* area, QWidget* page);
   // The dialogs as the child windows ask for them: tests may replace them.
   DialogsSource OwnDialogs();
@@ -250,8 +254,7 @@ class TMANForm : public QMainWindow {
   bool offeringReloads_ = false;
   // The last CSV file exported: the exports propose it, never the instruction-system file.
   QString csvFileName_;
-  // Buttons and menu items by name: the button states are set after every step.
-  QHash<QString, QAction*> actions_;
+  WindowCommands commands_;
 };
 
 }  // namespace edumac8

@@ -177,7 +177,7 @@ bool TMANForm::SaveAllFiles() {
 void TMANForm::Make1Click() {
   if (workbench_.control.Running()) return;
   WaitForLink();
-  QAction* makeButton = Action("MakeBtn");
+  QAction* makeButton = commands_.make.button;
   makeButton->setEnabled(false);
   // An unsaved text is never assembled from an older file, nor a never named one from
   // nothing: when saving fails or is cancelled there is no assembly.

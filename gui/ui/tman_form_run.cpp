@@ -51,8 +51,9 @@ void TMANForm::CreateRunSpeedBox(QToolBar* bar) {
 
 void TMANForm::CreateRunMenuAdditions(QMenu* menu) {
   menu->addSeparator();
-  AddMenuItem(menu, "RunToCursor1", 0, "F4", &TMANForm::RunToCursorClick)
-      ->setText("运行到光标处(&G)");
+  commands_.runToCursor.item =
+      AddMenuItem(menu, "RunToCursor1", 0, "F4", &TMANForm::RunToCursorClick);
+  commands_.runToCursor.item->setText("运行到光标处(&G)");
   QMenu* speeds = menu->addMenu("运行速度(&V)");
   speeds->setObjectName("RunSpeed1");
   auto* group = new QActionGroup(speeds);

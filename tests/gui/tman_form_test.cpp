@@ -80,6 +80,19 @@ class TMANFormTest : public QObject {
     QVERIFY2(wb().assembler.AssembledOK(), qPrintable(log_.errors.join('\n')));
   }
 
+  // A command's toolbar button and menu item are enabled alike, whether the menus are open or
+  // not: the keys of the menu items work exactly when the buttons do.
+  void ExpectTwinsAgree(bool running) {
+    const WindowCommands& c = form_->Commands();
+    for (const Command* command : {&c.open, &c.make, &c.cut, &c.copy, &c.paste, &c.reset, &c.pause,
+                                   &c.run, &c.trace, &c.step, &c.interrupt}) {
+      QVERIFY(command->button && command->item);
+      QCOMPARE(command->item->isEnabled(), command->button->isEnabled());
+    }
+    QCOMPARE(c.trace.item->isEnabled(), !running);
+    QCOMPARE(c.pause.item->isEnabled(), running);
+  }
+
  private slots:
   void init() {
     log_ = DialogLog{};
@@ -403,6 +416,7 @@ class TMANFormTest : public QObject {
     QVERIFY(wb().control.Running());
     QVERIFY(!form_->Action("StepBtn")->isEnabled());
     QVERIFY(form_->Action("PauseBtn")->isEnabled());
+    ExpectTwinsAgree(true);
     const bool steppedBefore = wb().source.Stepped();
     Press(*form_, Qt::Key_F9);  // Make is off while running
     QVERIFY(wb().control.Running());
@@ -414,6 +428,7 @@ class TMANFormTest : public QObject {
     form_->PauseBtnClick();
     QTRY_VERIFY(!wb().control.Running());
     QTRY_VERIFY(form_->Action("StepBtn")->isEnabled());
+    ExpectTwinsAgree(false);
     QCOMPARE(wb().machine.history.Count(), 256);
     QCOMPARE(src().ProgramCounterLine(), wb().source.AddressToLine(wb().machine.InstrAddr)->line);
   }
