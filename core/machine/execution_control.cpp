@@ -210,6 +210,8 @@ void ExecutionControl::WakeWorker() {
 
 void ExecutionControl::ShowRunStep() {
   if (Running()) {
+    // The worker waits for this; the guard orders its step before what the views read.
+    RunGuard guard(*this);
     refreshing_ = true;
     host_.MemoryChanged();
     ShowStep(false);

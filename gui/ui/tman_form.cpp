@@ -138,14 +138,14 @@ void TMANForm::AttachLink() {
     ShowLinkStatus(QString::fromStdString(status));
   };
   // The attempt and the firmware update run on the link's helper thread; what they report
-  // is shown on this one.
+  // is shown on this one. Invoked by name, so that the hand-over between the threads stays
+  // within Qt's event queue.
   link_->onAttemptFinished = [this] {
-    QMetaObject::invokeMethod(this, &TMANForm::Timer1Timer, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "Timer1Timer", Qt::QueuedConnection);
   };
   link_->onFirmwareProgress = [this](int written, int total) {
     const QString text = QString::fromStdString(FirmwareProgressText(written, total));
-    QMetaObject::invokeMethod(
-        this, [this, text] { ShowLinkStatus(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "ShowLinkStatus", Qt::QueuedConnection, Q_ARG(QString, text));
   };
 }
 
@@ -619,6 +619,8 @@ void TMANForm::IntBtnClick() {
   WaitForLink();
   workbench_.control.Interrupt();
 }
+
+void TMANForm::ShowRunStep() { workbench_.control.ShowRunStep(); }
 
 void TMANForm::RunFinished() {
   // Called late, for a run whose epilogue has run already or while a newer run goes on, it

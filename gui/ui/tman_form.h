@@ -67,7 +67,7 @@ class TMANForm : public QMainWindow {
   // The link's status text; the not-connected text while there is no box link.
   QString LinkStatusText() const;
   // The caption: the product title, three blanks, the status.
-  void ShowLinkStatus(const QString& status);
+  Q_INVOKABLE void ShowLinkStatus(const QString& status);
 
   // Toolbar handlers.
   void RefreshBtnClick();
@@ -101,7 +101,7 @@ class TMANForm : public QMainWindow {
   void SaveTraceCSVClick();
   void Manual1Click();
   void Graph1Click();
-  void Timer1Timer();
+  Q_INVOKABLE void Timer1Timer();
 
   // Open without the dialog: an .ASM file into the source editor, anything else into a
   // further source window.
@@ -120,7 +120,9 @@ class TMANForm : public QMainWindow {
   // Shows the source editor at a line (-1: no caret move) with a mark.
   void OpenSource(const QString& path, int line, SourceMark mark, int column);
   // The run worker's epilogue, on this thread.
-  void RunFinished();
+  Q_INVOKABLE void RunFinished();
+  // A slow run's micro-step, shown as a step command shows it; the worker waits for it.
+  Q_INVOKABLE void ShowRunStep();
   // A run with a one-shot breakpoint at the code of a line of the source (or the next line
   // that has code), as the editors' popup menus start it.
   void RunToLine(int line);

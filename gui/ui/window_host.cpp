@@ -74,20 +74,20 @@ void WindowHost::Make() {
   if (TMANForm* form = form_.load()) form->Make1Click();
 }
 
+// The worker's reports are invoked by name: the hand-over between the threads stays within
+// Qt's event queue.
 void WindowHost::RunEnded() {
   // On the worker's thread: the epilogue runs on the user-interface thread, after the worker
   // has let go of the machine.
   if (TMANForm* form = form_.load())
-    QMetaObject::invokeMethod(
-        form, [form] { form->RunFinished(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(form, "RunFinished", Qt::QueuedConnection);
 }
 
 bool WindowHost::RunStepDone() {
   // On the worker's thread, which waits until the step has been shown.
   TMANForm* form = form_.load();
   if (!form) return false;
-  QMetaObject::invokeMethod(
-      form, [form] { form->workbench().control.ShowRunStep(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(form, "ShowRunStep", Qt::QueuedConnection);
   return true;
 }
 
