@@ -31,9 +31,12 @@
 #include "core/machine/micro_stepper.h"
 #include "core/machine/program_source.h"
 #include "core/machine/step_mutex.h"
-#include "core/machine/step_sequence.h"
 
 namespace edumac8 {
+
+class StepSequence;
+struct StopRules;
+enum class StopReason;
 
 class ExecutionControl {
  public:

@@ -2,12 +2,7 @@
 
 namespace edumac8 {
 
-void MicroStepper::StepLeavingLiveBehind() {
-  if (box_.Simulation()) {
-    machine_.StepCurrentRecord();
-    liveBehind_ = true;
-    return;
-  }
+void MicroStepper::StepOnTheBox() {
   SyncLiveRecords();  // the box's reply completes the live state
   machine_.InstrFetched = false;
   box_.BoxStep();

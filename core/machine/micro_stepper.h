@@ -26,8 +26,13 @@ class MicroStepper {
     StepLeavingLiveBehind();
     SyncLiveRecords();
   }
-  // The same step; in simulation the live records stay behind until SyncLiveRecords.
-  void StepLeavingLiveBehind();
+  // The same step; in simulation the live records stay behind until SyncLiveRecords. Inline:
+  // the run worker's loop calls it for every micro-step.
+  void StepLeavingLiveBehind() {
+    if (!box_.Simulation()) return StepOnTheBox();
+    machine_.StepCurrentRecord();
+    liveBehind_ = true;
+  }
   void SyncLiveRecords();
   // After stepping: the box's memory into EM (in box mode), EM into CurrentRecord and the
   // newest record.
@@ -41,6 +46,8 @@ class MicroStepper {
   void BoxDerive();
 
  private:
+  void StepOnTheBox();
+
   Machine& machine_;
   BoxOperations& box_;
   bool liveBehind_ = false;

@@ -20,17 +20,4 @@ void StepSequence::RaiseDueInterrupts() {
   if (due) stepper_.RaiseInterrupt(false);
 }
 
-std::optional<StopReason> StepSequence::Step() {
-  stepper_.StepLeavingLiveBehind();
-  ++steps_;
-  if (stepper_.LinkFailed()) return StopReason::LinkFailed;
-  if (nextInterrupt_ < rules_.interruptsAfter.size()) RaiseDueInterrupts();
-  const Machine& m = stepper_.machine();
-  if (rules_.stopAtFetch && m.InstrFetched) return StopReason::Fetched;
-  if (rules_.breakpoints && StopsAtBreakpoint(m, *rules_.breakpoints))
-    return StopReason::Breakpoint;
-  if (steps_ >= rules_.maxSteps) return StopReason::StepLimit;
-  return std::nullopt;
-}
-
 }  // namespace edumac8

@@ -37,8 +37,20 @@ class StepSequence {
   StepSequence(MicroStepper& stepper, StopRules rules);
 
   // One micro-step (in simulation the live records stay behind until the stepper's
-  // SyncLiveRecords), then the rules: why the sequence ends here, or nothing.
-  std::optional<StopReason> Step();
+  // SyncLiveRecords), then the rules: why the sequence ends here, or nothing. Inline: the run
+  // worker's loop calls it for every micro-step.
+  std::optional<StopReason> Step() {
+    stepper_.StepLeavingLiveBehind();
+    ++steps_;
+    if (stepper_.LinkFailed()) return StopReason::LinkFailed;
+    if (nextInterrupt_ < rules_.interruptsAfter.size()) RaiseDueInterrupts();
+    const Machine& m = stepper_.machine();
+    if (rules_.stopAtFetch && m.InstrFetched) return StopReason::Fetched;
+    if (rules_.breakpoints && m.InstrFetched && (*rules_.breakpoints)[m.InstrAddr & 0xFF])
+      return StopReason::Breakpoint;
+    if (steps_ >= rules_.maxSteps) return StopReason::StepLimit;
+    return std::nullopt;
+  }
   // Micro-steps executed so far.
   std::uint64_t Steps() const { return steps_; }
   MicroStepper& Stepper() const { return stepper_; }
