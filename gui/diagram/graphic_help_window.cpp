@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform/text_codec.h"
+#include "core/workbench/workbench.h"
 #include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {

@@ -8,10 +8,11 @@
 #include <QPushButton>
 
 #include "core/diagram/graphic_help.h"
-#include "core/workbench/workbench.h"
 #include "gui/diagram/diagram_canvas.h"
 
 namespace edumac8 {
+
+class Workbench;
 
 // pbHost: the drawing of the graphic help.
 class GraphicHelpCanvas : public DiagramCanvas {

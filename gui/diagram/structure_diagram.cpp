@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "core/workbench/workbench.h"
 #include "gui/diagram/diagram_colours.h"
 
 namespace edumac8 {

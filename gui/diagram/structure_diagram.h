@@ -13,10 +13,11 @@
 #include "core/diagram/diagram_readout.h"
 #include "core/diagram/flow_animation.h"
 #include "core/diagram/signal_hints.h"
-#include "core/workbench/workbench.h"
 #include "gui/diagram/diagram_canvas.h"
 
 namespace edumac8 {
+
+class Workbench;
 
 class TFlow : public DiagramCanvas {
   Q_OBJECT

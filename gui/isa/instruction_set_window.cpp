@@ -11,6 +11,7 @@
 
 #include "core/isa/grid_rows.h"
 #include "core/platform/text_codec.h"
+#include "core/workbench/workbench.h"
 #include "gui/isa/instr_grid_model.h"
 #include "gui/views/grid_font.h"
 #include "gui/views/grid_text_delegate.h"

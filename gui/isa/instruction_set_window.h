@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/workbench/workbench.h"
 #include "gui/views/error_box.h"
 
 class QComboBox;
@@ -18,6 +17,8 @@ class QPushButton;
 class QTableView;
 
 namespace edumac8 {
+
+class Workbench;
 
 class InstrGridModel;
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/platform/paths.h"
+#include "core/workbench/workbench.h"
 #include "gui/la/zoom_icons.h"
 #include "gui/ui/code_font.h"
 #include "gui/ui/file_names.h"

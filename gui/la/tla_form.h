@@ -18,7 +18,6 @@
 #include "core/la/la_samples.h"
 #include "core/la/la_view.h"
 #include "core/la/vcd_writer.h"
-#include "core/workbench/workbench.h"
 #include "gui/ui/user_dialogs.h"
 
 class QMenu;
@@ -26,6 +25,8 @@ class QScrollBar;
 class QToolButton;
 
 namespace edumac8 {
+
+class Workbench;
 
 class TLAForm : public QWidget {
   Q_OBJECT

@@ -8,6 +8,7 @@
 
 #include "core/isa/disassembler.h"
 #include "core/text/messages.h"
+#include "core/workbench/workbench.h"
 #include "gui/ui/code_font.h"
 
 namespace edumac8 {

@@ -7,10 +7,12 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
-#include "core/workbench/workbench.h"
+#include "core/machine/machine_state.h"
 #include "gui/ui/disassembly_cache.h"
 
 namespace edumac8 {
+
+class Workbench;
 
 class TCPUForm : public QAbstractScrollArea {
   Q_OBJECT

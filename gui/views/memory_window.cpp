@@ -12,6 +12,7 @@
 
 #include "core/machine/value_changes.h"
 #include "core/text/messages.h"
+#include "core/workbench/workbench.h"
 #include "gui/views/grid_font.h"
 
 namespace edumac8 {

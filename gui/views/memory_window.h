@@ -11,7 +11,6 @@
 #include <bitset>
 
 #include "core/machine/machine_state.h"
-#include "core/workbench/workbench.h"
 #include "gui/views/dump_grid_rules.h"
 #include "gui/views/error_box.h"
 
@@ -21,6 +20,8 @@ class QRect;
 class QStatusBar;
 
 namespace edumac8 {
+
+class Workbench;
 
 class DumpGridWidget;
 

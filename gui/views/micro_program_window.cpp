@@ -1,5 +1,6 @@
 #include "gui/views/micro_program_window.h"
 
+#include "core/workbench/workbench.h"
 #include "gui/views/trace_window.h"
 
 namespace edumac8 {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/workbench/workbench.h"
 #include "gui/views/frozen_columns_view.h"
 #include "gui/views/grid_font.h"
 #include "gui/views/grid_text_delegate.h"

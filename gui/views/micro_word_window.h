@@ -7,13 +7,15 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/workbench/workbench.h"
+#include "core/machine/machine_state.h"
 #include "gui/views/micro_grid_model.h"
 #include "gui/views/micro_word_panels.h"
 
 class QTableView;
 
 namespace edumac8 {
+
+class Workbench;
 
 class MicroWordWindow : public QWidget {
   Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/workbench/workbench.h"
+
 namespace edumac8 {
 
 TuTRCF::TuTRCF(Workbench& workbench, QWidget* parent)
