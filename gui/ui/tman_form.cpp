@@ -584,8 +584,14 @@ void TMANForm::CutBtnClick() { source_->Memo1()->cut(); }
 void TMANForm::CopyBtnClick() { source_->Memo1()->copy(); }
 void TMANForm::PasteBtnClick() { source_->Memo1()->paste(); }
 
+bool TMANForm::MachineFree() {
+  if (workbench_.control.Running()) return false;
+  RunFinished();
+  return true;
+}
+
 void TMANForm::ResetBtnClick() {
-  if (workbench_.control.Running()) return;
+  if (!MachineFree()) return;
   WaitForLink();
   workbench_.control.Reset();
   source_->RefreshLineGlyphs();
@@ -594,22 +600,21 @@ void TMANForm::ResetBtnClick() {
 void TMANForm::PauseBtnClick() { workbench_.control.Pause(); }
 
 void TMANForm::RunBtnClick() {
-  if (workbench_.control.Running()) return;
+  if (!MachineFree()) return;
   WaitForLink();
-  RunFinished();  // the epilogue of a run that has just stopped by itself comes first
   workbench_.control.Run();
   RunStarted();
 }
 
 void TMANForm::TraceBtnClick() {
-  if (workbench_.control.Running()) return;
+  if (!MachineFree()) return;
   WaitForLink();
   workbench_.control.Trace();
   source_->RefreshLineGlyphs();
 }
 
 void TMANForm::StepBtnClick() {
-  if (workbench_.control.Running()) return;
+  if (!MachineFree()) return;
   WaitForLink();
   workbench_.control.Step();
   source_->RefreshLineGlyphs();

@@ -193,6 +193,10 @@ class TMANForm : public QMainWindow {
   void SetCaptions();
   void CreateRunSpeedBox(QToolBar* bar);
   void CreateRunMenuAdditions(QMenu* menu);
+  // Whether a command may step, reset or assemble: not while a run is in progress. The
+  // epilogue of a run that has stopped by itself but is still on its way runs first, so that
+  // the worker has let go of the machine and the views show the run's end before the command.
+  bool MachineFree();
   // After a run command: the glyphs, the buttons, and the views' refresh during the run.
   void RunStarted();
   void AttachLink();

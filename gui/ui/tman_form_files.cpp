@@ -175,7 +175,7 @@ bool TMANForm::SaveAllFiles() {
 }
 
 void TMANForm::Make1Click() {
-  if (workbench_.control.Running()) return;
+  if (!MachineFree()) return;
   WaitForLink();
   QAction* makeButton = commands_.make.button;
   makeButton->setEnabled(false);

@@ -91,9 +91,8 @@ void TMANForm::RunToCursorClick() {
 }
 
 void TMANForm::RunToLine(int line) {
-  if (workbench_.control.Running()) return;
+  if (!MachineFree()) return;
   WaitForLink();
-  RunFinished();
   workbench_.control.RunToLine(line);
   RunStarted();
 }

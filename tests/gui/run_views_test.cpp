@@ -163,6 +163,31 @@ class RunViewsTest : public QObject {
     ExpectViewsShowTheNewestRecord();
   }
 
+  // A step, reset or assembly right after a run stopped by itself, its epilogue still queued
+  // (a caret move may have enabled the buttons before it arrives): the epilogue comes first,
+  // so the worker has let go of the machine before the command.
+  void commandsAfterARunFinishItFirst() {
+    OpenAndAssemble(Sample("loop.asm"));
+    src().ToggleBreakpoint(LineOf("NEXT:"));
+    const struct {
+      void (TMANForm::*command)();
+      int steps;  // micro-steps the command adds to the run's; 0: it resets
+    } commands[] = {{&TMANForm::TraceBtnClick, 1},
+                    {&TMANForm::StepBtnClick, 2},  // MOV A,R2: RRD->A, fetch
+                    {&TMANForm::ResetBtnClick, 0},
+                    {&TMANForm::Make1Click, 0}};
+    for (const auto& c : commands) {
+      form_->RunBtnClick();
+      while (wb().control.Running()) QThread::yieldCurrentThread();
+      QVERIFY(wb().control.RunAwaitingEpilogue());
+      const std::uint64_t ran = m().MicroStepsSinceReset();
+      (form_.get()->*c.command)();
+      QVERIFY(!wb().control.RunAwaitingEpilogue());
+      QVERIFY(!runRefresh()->isActive());
+      QCOMPARE(m().MicroStepsSinceReset(), c.steps > 0 ? ran + c.steps : 0);
+    }
+  }
+
   void floatingCopiesShareTheDockedMarks() {
     OpenAndAssemble(Sample("loop.asm"));
     const int next = LineOf("NEXT:"), done = LineOf("DONE:");

@@ -426,8 +426,9 @@ class TMANFormTest : public QObject {
 
     QTRY_VERIFY(wb().machine.MicroStepsSinceReset() > 256);  // read as another thread may
     form_->PauseBtnClick();
-    QTRY_VERIFY(!wb().control.Running());
-    QTRY_VERIFY(form_->Action("StepBtn")->isEnabled());
+    // The epilogue shows the run's end; the buttons may come back before it.
+    QTRY_VERIFY(!wb().control.Running() && !wb().control.RunAwaitingEpilogue());
+    QVERIFY(form_->Action("StepBtn")->isEnabled());
     ExpectTwinsAgree(false);
     QCOMPARE(wb().machine.history.Count(), 256);
     QCOMPARE(src().ProgramCounterLine(), wb().source.AddressToLine(wb().machine.InstrAddr)->line);
