@@ -176,6 +176,8 @@ class WindowTruthTest : public QObject {
     form_->PauseBtnClick();
     QTRY_COMPARE(status.RunText(), QString("停止"));
     QVERIFY(status.StepText().mid(4).toULongLong() > 256);  // more than the history holds
+    // Reset's key works once the run's epilogue has given the commands back.
+    QTRY_VERIFY(!wb().control.RunAwaitingEpilogue());
     Press(*form_, Qt::Key_F2, Qt::ControlModifier);
     QCOMPARE(status.StepText(), QString("微步: 0"));
 
