@@ -44,6 +44,8 @@ bool IsCodeBit(int bit) { return bit <= 2 || (bit >= 5 && bit <= 7); }
 
 }  // namespace
 
+const char* SignalMeaning(int bit) { return bit >= 0 && bit < 24 ? kMeanings[bit] : ""; }
+
 std::string SignalHint(int bit) {
   if (bit < 0 || bit > 23) return {};
   std::string hint = std::string(SignalName(bit)) + "：" + kMeanings[bit];

@@ -10,6 +10,9 @@ namespace edumac8 {
 // active-low signals, "低电平有效" with what ticking its box means.
 std::string SignalHint(int bit);
 
+// What bit n (0-23) does when asserted, without its name (UTF-8).
+const char* SignalMeaning(int bit);
+
 // Column c (0-10) of the micro-program and trace grids.
 std::string MicroColumnHint(int column);
 
