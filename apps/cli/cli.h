@@ -79,5 +79,12 @@ int GuideCommand(const Args& args);
 int LaCommand(const Args& args);
 // Reads its own options: `board FILE|--new [--save OUT]`.
 int BoardCommand(const std::vector<std::string>& words);
+// `ins-text FILE.INS|--default [OUT.UMS]`, `ins-build SOURCE.UMS OUT.INS`.
+int InsTextCommand(const std::vector<std::string>& words);
+int InsBuildCommand(const std::vector<std::string>& words);
+
+// The instruction system of --ins: a .UMS source (any letter case) is built, its warnings
+// printed on stderr; any other file is loaded as an .INS file.
+void LoadInsOption(const std::string& path, Workbench& wb);
 
 }  // namespace edumac8::cli

@@ -27,6 +27,8 @@ constexpr Command kCommands[] = {
     {"guide", edumac8::cli::GuideCommand},
     {"la", edumac8::cli::LaCommand},
     {"board", nullptr, edumac8::cli::BoardCommand},
+    {"ins-text", nullptr, edumac8::cli::InsTextCommand},
+    {"ins-build", nullptr, edumac8::cli::InsBuildCommand},
 };
 
 constexpr const char* kUsage =
@@ -41,7 +43,10 @@ constexpr const char* kUsage =
     "  edumac8-cli guide [EX.INI] [--dump]\n"
     "  edumac8-cli la OUT.VCD SOURCE|IMAGE.BIN [--ins FILE.INS] [--steps N] [--irq-after K]... "
     "[--bits] [--box]\n"
-    "  edumac8-cli board FILE|--new [--save OUT]\n";
+    "  edumac8-cli board FILE|--new [--save OUT]\n"
+    "  edumac8-cli ins-text FILE.INS|--default [OUT.UMS]\n"
+    "  edumac8-cli ins-build SOURCE.UMS OUT.INS\n"
+    "--ins takes an instruction-system file (.INS) or its source (.UMS).\n";
 
 // Output that did not reach its destination (a full disk) fails the command.
 int Finished(int status) {

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "cli.h"
-#include "core/isa/ins_file.h"
 #include "core/link/box_link.h"
 #include "core/machine/step_sequence.h"
 #include "core/platform/file_io.h"
@@ -78,10 +77,7 @@ Args ParseArgs(const std::vector<std::string>& words) {
 
 Session::Session(const Args& args) : workbench(host, BoxLinkFor(args)) {
   host.workbench = &workbench;
-  if (args.ins) {
-    if (auto error = LoadInsFile(*args.ins, workbench.isa, workbench.machine.uM))
-      throw Failure(ErrorText(*error));
-  }
+  if (args.ins) LoadInsOption(*args.ins, workbench);
   if (args.box) WaitForBox(workbench);
 }
 

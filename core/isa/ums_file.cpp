@@ -5,14 +5,11 @@
 
 namespace edumac8 {
 
-UmsBuild BuildUmsFile(const std::string& path) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  const std::optional<DecodedText> text = bytes ? DecodeTextFile(*bytes) : std::nullopt;
-  if (!text) {
-    UmsBuild failed;
-    failed.errors.push_back({0, 0, (bytes ? "文件格式错误：" : "读文件错误：") + path});
-    return failed;
-  }
+ErrorOr<UmsBuild> BuildUmsFile(const std::string& path) {
+  const ErrorOr<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return Error{ErrorKind::Read, path};
+  const std::optional<DecodedText> text = DecodeTextFile(*bytes);
+  if (!text) return Error{ErrorKind::Format, path};
   return BuildUms(text->utf8);
 }
 
@@ -26,9 +23,9 @@ std::optional<std::string> EncodeUmsFile(std::string_view utf8) {
   return EncodeGb2312(crlf);
 }
 
-std::optional<std::string> SaveUmsFile(const std::string& path, std::string_view utf8) {
+std::optional<Error> SaveUmsFile(const std::string& path, std::string_view utf8) {
   const std::optional<std::string> bytes = EncodeUmsFile(utf8);
-  if (!bytes || !WriteFileAtomic(path, *bytes)) return "写文件错误：" + path;
+  if (!bytes || !WriteFileAtomic(path, *bytes)) return Error{ErrorKind::Write, path};
   return std::nullopt;
 }
 
