@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/isa/ins_file.h"
+#include "core/isa/ums_lexer.h"
 #include "core/isa/ums_reader.h"
 #include "core/isa/ums_vocabulary.h"
 #include "core/machine/micro_word.h"
@@ -90,8 +91,13 @@ UmsSource UmsSourceOf(const InstructionSystem& isa, const MicroProgram& uM) {
   UmsSource source{WriteUms(isa, uM), std::nullopt};
   const UmsBuild built = BuildUms(source.text);
   if (!built.ok()) {
+    // Named by the group whose block holds the line: the text itself is not shown.
     const UmsDiagnostic& e = built.errors.front();
-    source.problem = "行 " + std::to_string(e.line) + ": " + e.text;
+    const std::vector<std::string_view> lines = SplitUmsLines(source.text);
+    std::string_view group;
+    for (int l = e.line - 1; l >= 0 && group.empty(); --l)
+      if (!lines[l].empty() && lines[l].front() != ' ') group = LexUmsLine(lines[l]).tokens[0].text;
+    source.problem = "指令组 " + std::string(group) + ": " + e.text;
     return source;
   }
   if (EncodeInsFile(built.isa, built.uM) == EncodeInsFile(isa, uM)) return source;
