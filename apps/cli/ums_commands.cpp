@@ -72,6 +72,7 @@ int InsTextCommand(const std::vector<std::string>& words) {
       (operands.size() == 2 && operands[1] == "--default"))
     throw UsageError("expected FILE.INS or --default, and at most OUT.UMS");
   const std::string& input = operands[0];
+  if (operands.size() == 2 && input != "--default") RefuseOverwrite(input, operands[1]);
   InstructionSystem isa;
   MicroProgram uM{};
   if (input == "--default") {
@@ -85,9 +86,7 @@ int InsTextCommand(const std::vector<std::string>& words) {
     std::fwrite(source.text.data(), 1, source.text.size(), stdout);
     return 0;
   }
-  const std::string& output = operands[1];
-  if (input != "--default") RefuseOverwrite(input, output);
-  if (auto error = SaveUmsFile(output, source.text)) throw Failure(ErrorText(*error));
+  if (auto error = SaveUmsFile(operands[1], source.text)) throw Failure(ErrorText(*error));
   return 0;
 }
 
