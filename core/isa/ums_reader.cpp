@@ -79,7 +79,10 @@ class Reader {
       if (Outcome problem = Line(lines[i]))
         out_.errors.push_back({line_, problem->column, std::move(problem->text)});
     }
-    if (out_.ok()) Build();
+    if (out_.ok())
+      Build();
+    else
+      out_.warnings.clear();  // a source in error builds nothing to warn about
     return std::move(out_);
   }
 

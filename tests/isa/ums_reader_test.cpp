@@ -198,14 +198,15 @@ TEST(UmsErrors, EachErrorHasItsLineColumnAndText) {
 }
 
 TEST(UmsErrors, EveryFaultyLineIsReportedAndNothingIsBuilt) {
-  const UmsBuild b = BuildUms(kProtected + "10H NOP\n  PCOX\n11H NOP\n  FOO\n10H BAR\n  EMRD\n");
+  const UmsBuild b =
+      BuildUms(kProtected + "10H NOP\n  PCOX\n11H NOP\n  FOO\n10H BAR\n  EMRD\n  PCOE MAROE\n");
   ASSERT_EQ(b.errors.size(), 4u) << "one error per faulty line; the words after a faulty header "
                                     "are checked too";
   EXPECT_EQ(b.errors[0].line, kProtectedLines + 2);
   EXPECT_EQ(b.errors[1].line, kProtectedLines + 3);
   EXPECT_EQ(b.errors[2].line, kProtectedLines + 4);
   EXPECT_EQ(b.errors[3].line, kProtectedLines + 5);
-  EXPECT_TRUE(b.warnings.empty());
+  EXPECT_TRUE(b.warnings.empty()) << "no warning of a word when nothing was built";
 }
 
 struct Warning {
