@@ -14,6 +14,15 @@ bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 
 
 }  // namespace
 
+std::string UmsUpper(std::string_view word) {
+  std::string upper(word);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+std::string UmsQuoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+
 int UmsColumnAt(std::string_view line, std::size_t offset) {
   int column = 1;
   for (std::size_t i = 0; i < offset && i < line.size(); ++i)

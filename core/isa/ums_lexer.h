@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,5 +34,10 @@ std::vector<std::string_view> SplitUmsLines(std::string_view text);
 
 // The column of byte `offset` of `line`.
 int UmsColumnAt(std::string_view line, std::size_t offset);
+
+// A word with its letters a-z upper-cased: the source compares words in any letter case.
+std::string UmsUpper(std::string_view word);
+// A word as messages quote it: "EMRX".
+std::string UmsQuoted(std::string_view word);
 
 }  // namespace edumac8

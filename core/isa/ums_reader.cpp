@@ -32,27 +32,18 @@ struct Problem {
 };
 using Outcome = std::optional<Problem>;
 
-std::string Upper(std::string_view word) {
-  std::string u(word);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "B8H": a hex number that begins with a letter, which the assembler would take for a name.
 bool IsLetterHex(std::string_view word) {
   if (word.size() < 2 || (word.back() != 'H' && word.back() != 'h')) return false;
-  const std::string digits = Upper(word.substr(0, word.size() - 1));
+  const std::string digits = UmsUpper(word.substr(0, word.size() - 1));
   return digits[0] >= 'A' && digits[0] <= 'F' &&
          digits.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
 std::optional<std::uint8_t> FindOperandForm(std::string_view word) {
-  const std::string u = Upper(word);
+  const std::string u = UmsUpper(word);
   for (int kind = OpA; kind < kOperandKinds; ++kind)
     if (u == OperandKindText(kind)) return static_cast<std::uint8_t>(kind);
   return std::nullopt;
@@ -101,8 +92,8 @@ class Reader {
 
   Outcome Directive(const std::vector<UmsToken>& tokens) {
     const UmsToken& name = tokens[0];
-    if (Upper(name.text) != kHighDirective)
-      return Problem{name.column, "未知的指示 " + Quoted(name.text)};
+    if (UmsUpper(name.text) != kHighDirective)
+      return Problem{name.column, "未知的指示 " + UmsQuoted(name.text)};
     if (tokens.size() < 2) return Problem{name.column, "缺少 .HIGH 的值（如 .HIGH 0FFH）"};
     if (tokens.size() > 2) return Problem{tokens[2].column, MessageText(kMessageExtraText)};
     const std::optional<std::uint16_t> value = ParseNumber(tokens[1].text);
@@ -133,15 +124,15 @@ class Reader {
 
     const UmsToken& name = tokens[1];
     if (name.text == ",") return Problem{name.column, "缺少助记符"};
-    const std::string mnemonic = Upper(name.text);
+    const std::string mnemonic = UmsUpper(name.text);
     std::size_t next = 2;
     const auto form = [&](std::uint8_t& kind) -> Outcome {
       if (tokens[next].text == "," || tokens[next].text == "=")
         return Problem{tokens[next].column, "缺少操作数"};
       const std::optional<std::uint8_t> found = FindOperandForm(tokens[next].text);
       if (!found)
-        return Problem{tokens[next].column,
-                       "没有这种操作数形式 " + Quoted(tokens[next].text) + "（A R? @R? #II MM）"};
+        return Problem{tokens[next].column, "没有这种操作数形式 " + UmsQuoted(tokens[next].text) +
+                                                "（A R? @R? #II MM）"};
       kind = *found;
       ++next;
       return std::nullopt;

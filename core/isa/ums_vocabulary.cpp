@@ -8,15 +8,8 @@
 namespace edumac8 {
 namespace {
 
-std::string Upper(std::string_view word) {
-  std::string u(word);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 std::optional<unsigned> FindCode(const std::array<const char*, 8>& names, std::string_view word) {
-  const std::string u = Upper(word);
+  const std::string u = UmsUpper(word);
   for (unsigned code = 0; code < 8; ++code)
     if (u == names[code]) return code;
   if (u.size() == 3 && u.find_first_not_of("01") == std::string::npos)
@@ -110,7 +103,7 @@ const std::array<const char*, 8>& AluCodeNames() {
 }
 
 std::optional<Signal> FindUmsSignal(std::string_view word) {
-  const std::string u = Upper(word);
+  const std::string u = UmsUpper(word);
   for (Signal s : UmsSignalOrder())
     if (u == SignalName(static_cast<int>(s))) return s;
   return std::nullopt;
@@ -165,7 +158,7 @@ std::optional<std::string> UmsHintAt(std::string_view line, std::size_t offset) 
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const UmsToken& t = tokens[i];
     if (offset < t.offset || offset >= t.offset + t.text.size()) continue;
-    const std::string word = Upper(t.text);
+    const std::string word = UmsUpper(t.text);
     if (const std::optional<Signal> s = FindUmsSignal(word)) return SignalHintText(*s);
     if (word == kSourceField || word == kAluField) return FieldHint(word);
     if (word == kHighField) return kHighHint;
@@ -177,7 +170,7 @@ std::optional<std::string> UmsHintAt(std::string_view line, std::size_t offset) 
     }
     // A value after "X =" or "S =".
     if (i >= 2 && tokens[i - 1].text == "=") {
-      const std::string field = Upper(tokens[i - 2].text);
+      const std::string field = UmsUpper(tokens[i - 2].text);
       if (field == kSourceField)
         if (const auto code = FindSourceCode(word)) return SourceCodeHint(*code);
       if (field == kAluField)

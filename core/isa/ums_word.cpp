@@ -9,17 +9,6 @@
 namespace edumac8 {
 namespace {
 
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
-
 std::string CodeList(const std::array<const char*, 8>& names) {
   std::string list;
   for (const char* name : names) list += (list.empty() ? "" : " ") + std::string(name);
@@ -84,12 +73,12 @@ std::variant<UmsWord, UmsWordError> ParseUmsWord(const std::vector<UmsToken>& to
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const UmsToken& t = tokens[i];
     const auto error = [&](std::string text) { return UmsWordError{t.column, std::move(text)}; };
-    if (t.text == "," || t.text == "=") return error("多余的 " + Quoted(t.text));
+    if (t.text == "," || t.text == "=") return error("多余的 " + UmsQuoted(t.text));
 
-    const bool isSource = SameWord(t.text, kSourceField), isAlu = SameWord(t.text, kAluField),
-               isHigh = SameWord(t.text, kHighField);
-    const bool isCarry =
-        SameWord(t.text, "CN") && i + 1 < tokens.size() && tokens[i + 1].text == "=";
+    const std::string upper = UmsUpper(t.text);
+    const bool isSource = upper == kSourceField, isAlu = upper == kAluField,
+               isHigh = upper == kHighField;
+    const bool isCarry = upper == "CN" && i + 1 < tokens.size() && tokens[i + 1].text == "=";
     if (isSource || isAlu || isHigh || isCarry) {
       const std::string field(isSource ? kSourceField
                               : isAlu  ? kAluField
@@ -119,7 +108,7 @@ std::variant<UmsWord, UmsWordError> ParseUmsWord(const std::vector<UmsToken>& to
       }
       const std::optional<unsigned> code = isSource ? FindSourceCode(v.text) : FindAluCode(v.text);
       if (!code)
-        return valueError("未知的 " + field + " 代码 " + Quoted(v.text) + "（" +
+        return valueError("未知的 " + field + " 代码 " + UmsQuoted(v.text) + "（" +
                           CodeList(isSource ? SourceCodeNames() : AluCodeNames()) + "）");
       if (!(isSource ? fields.Source(*code) : fields.Alu(*code))) return error(GivenTwice(field));
       continue;
@@ -135,7 +124,7 @@ std::variant<UmsWord, UmsWordError> ParseUmsWord(const std::vector<UmsToken>& to
       if (!fields.Signal(*s, true)) return error(GivenTwice(SignalName(static_cast<int>(*s))));
       continue;
     }
-    std::string text = "未知的信号 " + Quoted(t.text);
+    std::string text = "未知的信号 " + UmsQuoted(t.text);
     if (FindSourceCode(t.text))
       text += "（X 的值写作 X=" + std::string(t.text) + "）";
     else if (FindAluCode(t.text))
