@@ -3,11 +3,14 @@
 #include <array>
 #include <cctype>
 
+#include "core/asm/messages.h"
 #include "core/asm/number_syntax.h"
 #include "core/isa/ums_vocabulary.h"
 
 namespace edumac8 {
 namespace {
+
+constexpr int kMessageBadNumber = 332;  // the catalogue's "常数错"
 
 std::string CodeList(const std::array<const char*, 8>& names) {
   std::string list;
@@ -59,6 +62,81 @@ class WordFields {
 
 std::string GivenTwice(std::string_view field) { return std::string(field) + " 两次给出的值不同"; }
 
+// The fields written NAME=VALUE. CN is also a plain signal name; it takes a value only when
+// "=" follows.
+enum class Valued { Source, Alu, High, Carry };
+struct ValuedField {
+  std::string_view name;
+  const char* example;
+  Valued field;
+};
+constexpr ValuedField kValuedFields[] = {
+    {kSourceField, "X=ALU", Valued::Source},
+    {kAluField, "S=ADD", Valued::Alu},
+    {kHighField, "HIGH=0FFH", Valued::High},
+    {"CN", "CN=0", Valued::Carry},
+};
+
+std::optional<UmsWordError> GiveValue(WordFields& fields, const ValuedField& f,
+                                      const UmsToken& name, const UmsToken& value) {
+  const auto at = [](const UmsToken& t, std::string text) -> std::optional<UmsWordError> {
+    return UmsWordError{t.column, std::move(text)};
+  };
+  bool agrees = true;
+  switch (f.field) {
+    case Valued::Source:
+    case Valued::Alu: {
+      const bool source = f.field == Valued::Source;
+      const std::optional<unsigned> code =
+          source ? FindSourceCode(value.text) : FindAluCode(value.text);
+      if (!code)
+        return at(value, "未知的 " + std::string(f.name) + " 代码 " + UmsQuoted(value.text) + "（" +
+                             CodeList(source ? SourceCodeNames() : AluCodeNames()) + "）");
+      agrees = source ? fields.Source(*code) : fields.Alu(*code);
+      break;
+    }
+    case Valued::High:
+    case Valued::Carry: {
+      const std::optional<std::uint16_t> n = ParseNumber(value.text);
+      if (!n) return at(value, MessageText(kMessageBadNumber));
+      if (f.field == Valued::Carry) {
+        if (*n > 1) return at(value, "CN 的值只能是 0 或 1");
+        agrees = fields.Signal(Signal::CN, *n == 1);
+      } else {
+        if (*n > 0xFF) return at(value, "高字节超出 0～0FFH: " + std::string(value.text));
+        agrees = fields.High(static_cast<std::uint8_t>(*n));
+      }
+      break;
+    }
+  }
+  if (!agrees) return at(name, GivenTwice(f.name));
+  return std::nullopt;
+}
+
+// A word standing alone: a signal, six hex digits or the empty word.
+std::optional<UmsWordError> GiveWord(WordFields& fields, const UmsToken& t) {
+  const auto at = [&](std::string text) -> std::optional<UmsWordError> {
+    return UmsWordError{t.column, std::move(text)};
+  };
+  if (t.text == "," || t.text == "=") return at("多余的 " + UmsQuoted(t.text));
+  if (t.text == kEmptyWordText || IsHexWord(t.text)) {
+    const std::uint32_t w =
+        t.text == kEmptyWordText ? kWordMask : std::stoul(std::string(t.text), nullptr, 16);
+    if (const auto field = fields.All(w)) return at(GivenTwice(*field));
+    return std::nullopt;
+  }
+  if (const std::optional<Signal> s = FindUmsSignal(t.text)) {
+    if (!fields.Signal(*s, true)) return at(GivenTwice(SignalName(static_cast<int>(*s))));
+    return std::nullopt;
+  }
+  std::string text = "未知的信号 " + UmsQuoted(t.text);
+  if (FindSourceCode(t.text))
+    text += "（X 的值写作 X=" + std::string(t.text) + "）";
+  else if (FindAluCode(t.text))
+    text += "（S 的值写作 S=" + std::string(t.text) + "）";
+  return at(text);
+}
+
 }  // namespace
 
 bool IsHexWord(std::string_view word) {
@@ -72,64 +150,23 @@ std::variant<UmsWord, UmsWordError> ParseUmsWord(const std::vector<UmsToken>& to
   WordFields fields;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const UmsToken& t = tokens[i];
-    const auto error = [&](std::string text) { return UmsWordError{t.column, std::move(text)}; };
-    if (t.text == "," || t.text == "=") return error("多余的 " + UmsQuoted(t.text));
-
     const std::string upper = UmsUpper(t.text);
-    const bool isSource = upper == kSourceField, isAlu = upper == kAluField,
-               isHigh = upper == kHighField;
-    const bool isCarry = upper == "CN" && i + 1 < tokens.size() && tokens[i + 1].text == "=";
-    if (isSource || isAlu || isHigh || isCarry) {
-      const std::string field(isSource ? kSourceField
-                              : isAlu  ? kAluField
-                              : isHigh ? kHighField
-                                       : "CN");
-      const std::string example = isSource ? "X=ALU"
-                                  : isAlu  ? "S=ADD"
-                                  : isHigh ? "HIGH=0FFH"
-                                           : "CN=0";
-      if (i + 2 >= tokens.size() || tokens[i + 1].text != "=" || tokens[i + 2].text == "," ||
-          tokens[i + 2].text == "=")
-        return error("缺少 " + field + " 的值（如 " + example + "）");
-      const UmsToken& v = tokens[i + 2];
+    const bool assigned = i + 1 < tokens.size() && tokens[i + 1].text == "=";
+    const ValuedField* valued = nullptr;
+    for (const ValuedField& f : kValuedFields)
+      if (upper == f.name && (assigned || f.field != Valued::Carry)) valued = &f;
+    std::optional<UmsWordError> error;
+    if (!valued) {
+      error = GiveWord(fields, t);
+    } else if (!assigned || i + 2 >= tokens.size() || tokens[i + 2].text == "," ||
+               tokens[i + 2].text == "=") {
+      error = UmsWordError{
+          t.column, "缺少 " + std::string(valued->name) + " 的值（如 " + valued->example + "）"};
+    } else {
+      error = GiveValue(fields, *valued, t, tokens[i + 2]);
       i += 2;
-      const auto valueError = [&](std::string text) { return UmsWordError{v.column, text}; };
-      if (isHigh || isCarry) {
-        const std::optional<std::uint16_t> n = ParseNumber(v.text);
-        if (!n) return valueError("常数错");
-        if (isCarry) {
-          if (*n > 1) return valueError("CN 的值只能是 0 或 1");
-          if (!fields.Signal(Signal::CN, *n == 1)) return error(GivenTwice(field));
-          continue;
-        }
-        if (*n > 0xFF) return valueError("高字节超出 0～0FFH: " + std::string(v.text));
-        if (!fields.High(static_cast<std::uint8_t>(*n))) return error(GivenTwice(field));
-        continue;
-      }
-      const std::optional<unsigned> code = isSource ? FindSourceCode(v.text) : FindAluCode(v.text);
-      if (!code)
-        return valueError("未知的 " + field + " 代码 " + UmsQuoted(v.text) + "（" +
-                          CodeList(isSource ? SourceCodeNames() : AluCodeNames()) + "）");
-      if (!(isSource ? fields.Source(*code) : fields.Alu(*code))) return error(GivenTwice(field));
-      continue;
     }
-
-    if (t.text == kEmptyWordText || IsHexWord(t.text)) {
-      const std::uint32_t w =
-          t.text == kEmptyWordText ? kWordMask : std::stoul(std::string(t.text), nullptr, 16);
-      if (const auto field = fields.All(w)) return error(GivenTwice(*field));
-      continue;
-    }
-    if (const std::optional<Signal> s = FindUmsSignal(t.text)) {
-      if (!fields.Signal(*s, true)) return error(GivenTwice(SignalName(static_cast<int>(*s))));
-      continue;
-    }
-    std::string text = "未知的信号 " + UmsQuoted(t.text);
-    if (FindSourceCode(t.text))
-      text += "（X 的值写作 X=" + std::string(t.text) + "）";
-    else if (FindAluCode(t.text))
-      text += "（S 的值写作 S=" + std::string(t.text) + "）";
-    return error(text);
+    if (error) return *error;
   }
   return fields.Word();
 }
