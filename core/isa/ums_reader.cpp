@@ -26,10 +26,7 @@ constexpr int kMessageBadCharacter = 336;
 constexpr int kMessageExtraText = 341;
 constexpr int kMessageMissingComma = 342;
 
-struct Problem {
-  int column;
-  std::string text;
-};
+using Problem = UmsWordError;  // a column and a text, the line being the reader's
 using Outcome = std::optional<Problem>;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -184,8 +181,7 @@ class Reader {
     if (!current_) return Problem{column, "微指令之前缺少指令组（如 10H ADD A, R?）"};
     if (current_->words == kMaxWords) return Problem{column, "一条指令最多 4 条微指令"};
     const auto parsed = ParseUmsWord(tokens);
-    if (const auto* error = std::get_if<UmsWordError>(&parsed))
-      return Problem{error->column, error->text};
+    if (const auto* error = std::get_if<UmsWordError>(&parsed)) return *error;
     const UmsWord& word = std::get<UmsWord>(parsed);
     current_->cells[current_->words++] = std::uint32_t{word.high.value_or(high_)} << 24 | word.bits;
     for (std::string& text : MicroWordWarnings(word.bits))
