@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/asm/messages.h"
 #include "core/asm/number_syntax.h"
 #include "core/isa/keyword_table.h"
 #include "core/isa/ums_lexer.h"
@@ -13,18 +12,13 @@
 #include "core/isa/ums_writer.h"
 #include "core/machine/micro_word.h"
 #include "core/platform/text_codec.h"
+#include "core/text/messages.h"
 
 namespace edumac8 {
 namespace {
 
 constexpr int kMaxWords = 4;
 constexpr std::size_t kMaxCommentBytes = 80;
-
-// The catalogue's texts where they say it.
-constexpr int kMessageBadNumber = 332;
-constexpr int kMessageBadCharacter = 336;
-constexpr int kMessageExtraText = 341;
-constexpr int kMessageMissingComma = 342;
 
 using Problem = UmsWordError;  // a column and a text, the line being the reader's
 using Outcome = std::optional<Problem>;
@@ -77,7 +71,7 @@ class Reader {
  private:
   Outcome Line(std::string_view text) {
     const UmsLine lexed = LexUmsLine(text);
-    if (lexed.badColumn) return Problem{lexed.badColumn, MessageText(kMessageBadCharacter)};
+    if (lexed.badColumn) return Problem{lexed.badColumn, MessageText(msg::kBadCharacter)};
     if (lexed.tokens.empty()) return std::nullopt;
     const UmsToken& first = lexed.tokens.front();
     if (first.text.front() == '.') return Directive(lexed.tokens);
@@ -92,9 +86,9 @@ class Reader {
     if (UmsUpper(name.text) != kHighDirective)
       return Problem{name.column, "未知的指示 " + UmsQuoted(name.text)};
     if (tokens.size() < 2) return Problem{name.column, "缺少 .HIGH 的值（如 .HIGH 0FFH）"};
-    if (tokens.size() > 2) return Problem{tokens[2].column, MessageText(kMessageExtraText)};
+    if (tokens.size() > 2) return Problem{tokens[2].column, MessageText(msg::kExtraText)};
     const std::optional<std::uint16_t> value = ParseNumber(tokens[1].text);
-    if (!value) return Problem{tokens[1].column, MessageText(kMessageBadNumber)};
+    if (!value) return Problem{tokens[1].column, MessageText(msg::kBadNumber)};
     if (*value > 0xFF)
       return Problem{tokens[1].column, "高字节超出 0～0FFH: " + std::string(tokens[1].text)};
     high_ = static_cast<std::uint8_t>(*value);
@@ -107,7 +101,7 @@ class Reader {
     scratch_ = Block{};
     const UmsToken& number = tokens[0];
     const std::optional<std::uint16_t> value = ParseNumber(number.text);
-    if (!value) return Problem{number.column, MessageText(kMessageBadNumber)};
+    if (!value) return Problem{number.column, MessageText(msg::kBadNumber)};
     if (*value > 0xFC || *value % 4 != 0)
       return Problem{number.column,
                      "指令组必须是 00H～0FCH 中 4 的倍数: " + std::string(number.text)};
@@ -138,12 +132,12 @@ class Reader {
       if (Outcome problem = form(block.kind1)) return problem;
     if (next < tokens.size()) {
       if (tokens[next].text != ",")
-        return Problem{tokens[next].column, MessageText(kMessageMissingComma)};
+        return Problem{tokens[next].column, MessageText(msg::kMissingComma)};
       ++next;
       if (next >= tokens.size()) return Problem{tokens[next - 1].column, "缺少操作数"};
       if (Outcome problem = form(block.kind2)) return problem;
     }
-    if (next < tokens.size()) return Problem{tokens[next].column, MessageText(kMessageExtraText)};
+    if (next < tokens.size()) return Problem{tokens[next].column, MessageText(msg::kExtraText)};
     // The instruction-set window's own rules and texts, for a group of no other entry.
     if (auto refused = validator_.ValidateModification(-1, mnemonic, block.kind1, block.kind2))
       return Problem{name.column, *refused};

@@ -3,14 +3,12 @@
 #include <array>
 #include <cctype>
 
-#include "core/asm/messages.h"
 #include "core/asm/number_syntax.h"
 #include "core/isa/ums_vocabulary.h"
+#include "core/text/messages.h"
 
 namespace edumac8 {
 namespace {
-
-constexpr int kMessageBadNumber = 332;  // the catalogue's "常数错"
 
 std::string CodeList(const std::array<const char*, 8>& names) {
   std::string list;
@@ -98,7 +96,7 @@ std::optional<UmsWordError> GiveValue(WordFields& fields, const ValuedField& f,
     case Valued::High:
     case Valued::Carry: {
       const std::optional<std::uint16_t> n = ParseNumber(value.text);
-      if (!n) return at(value, MessageText(kMessageBadNumber));
+      if (!n) return at(value, MessageText(msg::kBadNumber));
       if (f.field == Valued::Carry) {
         if (*n > 1) return at(value, "CN 的值只能是 0 或 1");
         agrees = fields.Signal(Signal::CN, *n == 1);

@@ -31,8 +31,10 @@ Nanoseconds Now(clockid_t clock) {
 
 Nanoseconds Of(const timespec& t) { return Nanoseconds(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
-// When this process started, on the clock of file times. The kernel counts it in clock ticks
-// since boot; without it, the first question stands for the start.
+constexpr Nanoseconds kStartMargin = 1000000000;
+
+// When this process started, on the clock of file times, a little early rather than late. The
+// kernel counts it in clock ticks since boot; without it, the first question stands for the start.
 Nanoseconds ProcessStart() {
   static const Nanoseconds start = [] {
     std::ifstream in("/proc/self/stat");
@@ -45,7 +47,11 @@ Nanoseconds ProcessStart() {
       if (i < 22) continue;
       const Nanoseconds sinceBoot = Nanoseconds(std::strtoull(field.c_str(), nullptr, 10)) *
                                     1000000000 / sysconf(_SC_CLK_TCK);
-      return Now(CLOCK_REALTIME) - (Now(CLOCK_BOOTTIME) - sinceBoot);
+      // Read in this order, a pause between the two readings only moves the start earlier;
+      // so does the margin, which covers the coarse clock of file times.
+      const Nanoseconds real = Now(CLOCK_REALTIME);
+      const Nanoseconds boot = Now(CLOCK_BOOTTIME);
+      return real - (boot - sinceBoot) - kStartMargin;
     }
     return Now(CLOCK_REALTIME);
   }();

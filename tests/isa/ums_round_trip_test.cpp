@@ -61,7 +61,9 @@ TEST(UmsRoundTrip, TheBuiltInSystem) {
 
 TEST(UmsRoundTrip, TheShippedSampleIsTheBuiltInSystem) {
   const std::string path = std::string(EDUMAC8_SAMPLES_DIR) + "/default.ums";
-  const UmsBuild built = BuildUmsFile(path);
+  const ErrorOr<UmsBuild> file = BuildUmsFile(path);
+  ASSERT_TRUE(file) << ErrorText(file.error());
+  const UmsBuild& built = *file;
   ASSERT_TRUE(built.ok()) << built.errors[0].line << ": " << built.errors[0].text;
   EXPECT_TRUE(built.warnings.empty());
   System builtIn;
