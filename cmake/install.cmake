@@ -5,9 +5,14 @@
 #                                      the shipped data (FPGA: example board modes), linked from
 #                                      P/lib/edumac8/ so that the programs find it beside their
 #                                      bin/ directory
-#   P/share/applications, P/share/icons/hicolor, P/lib/udev/rules.d
+#   P/share/man/man1                   the manual pages (docs/man)
+#   P/share/doc/edumac8                copyright, changelogs, README, a link to the user manual
+#   P/share/{applications,icons,metainfo,mime}, P/lib/udev/rules.d   (packaging/)
 # The links are made in the build tree and installed as links, so they stay relative under any
 # prefix and in the package.
+
+# The package's names, addresses, version and description (packaging/metadata.cmake).
+include(${CMAKE_SOURCE_DIR}/packaging/metadata.cmake)
 
 set(EDUMAC8_LINKS ${CMAKE_BINARY_DIR}/install-links)
 set(EDUMAC8_PROGRAMS edumac8-cli edumac8-box)
@@ -37,11 +42,8 @@ if(TARGET edumac8_manual)
   install(FILES ${CMAKE_BINARY_DIR}/HELP/EDUMAC8.PDF DESTINATION share/edumac8/HELP)
 endif()
 
-set(EDUMAC8_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
-install(FILES ${EDUMAC8_PACKAGING}/edumac8.desktop DESTINATION share/applications)
-install(FILES ${EDUMAC8_PACKAGING}/edumac8.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${EDUMAC8_PACKAGING}/edumac8-48.png DESTINATION share/icons/hicolor/48x48/apps
-        RENAME edumac8.png)
+add_subdirectory(${CMAKE_SOURCE_DIR}/docs/man ${CMAKE_BINARY_DIR}/man)
+add_subdirectory(${EDUMAC8_PACKAGING} ${CMAKE_BINARY_DIR}/packaging)
 
 if(TARGET edumac8-install)
   install(FILES ${CMAKE_SOURCE_DIR}/apps/install/INSTALL.INI DESTINATION lib/edumac8/bin)
@@ -58,9 +60,9 @@ endif()
 
 set(CPACK_PACKAGE_NAME edumac8)
 set(CPACK_PACKAGE_VENDOR "Open Teaching Lab")
-set(CPACK_PACKAGE_CONTACT "Open Teaching Lab <lab@edumac8.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "EDUMAC8 computer organisation workbench, command-line tool, software box and setup")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${EDUMAC8_SYNOPSIS}")
+set(CPACK_PACKAGE_DESCRIPTION "${EDUMAC8_DESCRIPTION}\n")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${EDUMAC8_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
